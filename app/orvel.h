@@ -1,0 +1,15 @@
+// The notice window: where the archive came from, an OK that ends the
+// program, and the About menu.
+#pragma once
+
+#include "rt/forms.h"
+
+class Orvel : public rt::Form {
+ public:
+  Orvel();
+
+ private:
+  static const rt::FormDesign& Design();
+  void Command1_Click();
+  void About_Click(int Index);
+};

@@ -1,0 +1,63 @@
+// Opens the display, reads its DPI and registers the forms' fonts with FLTK.
+#include "display.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "rt/twips.h"
+
+namespace rt::host {
+namespace {
+
+constexpr double kDefaultFontPoints = 8.0;
+constexpr const char* kDefaultFontFamily = "Liberation Sans";  // Arial's metrics; fontconfig falls back to sans
+constexpr int kMenuBarTwips = 300;
+
+int g_dpi = kDefaultDpi;
+
+// FLTK font numbers for the families in use, registered on first use.
+Fl_Font FaceFor(const std::string& family, bool bold, bool italic) {
+  static std::map<std::string, Fl_Font> faces;
+  static Fl_Font next = FL_FREE_FONT;
+  const char style = bold && italic ? 'P' : bold ? 'B' : italic ? 'I' : ' ';
+  const std::string name = style + family;
+  auto found = faces.find(name);
+  if (found != faces.end()) return found->second;
+  Fl::set_font(next, strdup(name.c_str()));  // FLTK keeps the pointer
+  return faces[name] = next++;
+}
+
+}  // namespace
+
+bool OpenDisplay() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "Pellorn: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
+                 name ? name : "");
+    return false;
+  }
+  fl_open_display(display);
+  Fl::background(240, 240, 240);  // the face colour of dialogs and buttons
+  if (const char* dpi = XGetDefault(display, "Xft", "dpi")) {
+    const int value = static_cast<int>(std::strtod(dpi, nullptr) + 0.5);
+    if (value >= 24 && value <= 960) g_dpi = value;
+  }
+  return true;
+}
+
+int Dpi() { return g_dpi; }
+
+FontChoice FontFor(const FontDesign* font) {
+  if (!font) return {FaceFor(kDefaultFontFamily, false, false), PointsToPixels(kDefaultFontPoints, g_dpi)};
+  return {FaceFor(font->name, font->weight >= 700, font->italic), PointsToPixels(font->size, g_dpi)};
+}
+
+int MenuBarHeight() { return TwipsToPixels(kMenuBarTwips, g_dpi); }
+
+}  // namespace rt::host

@@ -1,0 +1,179 @@
+// The forms engine: forms described as data (a property sheet and a control
+// table in twips), form classes with short event handlers, program-wide form
+// instances, modal showing, message boxes and ending the program.
+//
+// Nothing here names a platform type; runtime/host and runtime/win32 each
+// implement the peer that turns a loaded form into real windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "rt/text.h"
+
+namespace rt {
+
+class Form;
+class FormPeer;
+
+// 0x00BBGGRR
+using Colour = std::uint32_t;
+
+enum class ControlKind { CommandButton, Frame, Label, PictureBox, Line, Menu };
+enum class BorderStyle { NoBorder = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
+enum class Alignment { LeftJustify = 0, RightJustify = 1, Center = 2 };
+enum class BackStyle { Transparent = 0, Opaque = 1 };
+enum class LineStyle { Transparent = 0, Solid = 1, Dash = 2, Dot = 3, InsideSolid = 6 };
+
+struct FontDesign {
+  const char* name;
+  double size;  // points
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
+  int charset = 0;  // 0 is ANSI
+};
+
+struct Point {
+  int x;
+  int y;
+};
+
+// Called with the control's array index (-1 for a control outside an array).
+using ClickHandler = void (*)(Form& form, int index);
+
+struct ControlDesign {
+  const char* name;
+  int index = -1;  // element of a control array, or -1
+  ControlKind kind;
+  const char* container = nullptr;  // a frame's name, or the form
+  const char16_t* caption = u"";
+  int left = 0, top = 0, width = 0, height = 0;  // twips, from the container
+  Point from{}, to{};                            // twips, lines only
+  int tabIndex = -1;                             // -1: takes no part in the tab order
+  bool visible = true;
+  bool isDefault = false;  // Enter clicks it
+  bool isCancel = false;   // Esc clicks it
+  bool showsAppIcon = false;
+  bool autoSize = false;  // picture boxes: size to the picture
+  Alignment alignment = Alignment::LeftJustify;
+  BackStyle backStyle = BackStyle::Opaque;
+  std::optional<Colour> foreColor{};
+  std::optional<FontDesign> font{};  // empty: the runtime's default font
+  int borderWidth = 1;               // lines, in pixels
+  LineStyle borderStyle = LineStyle::Solid;
+  ClickHandler click = nullptr;
+};
+
+struct FormDesign {
+  const char* name;
+  const char16_t* caption;
+  BorderStyle borderStyle;
+  bool minButton = false;
+  bool maxButton = false;
+  bool showInTaskbar = false;
+  StartUpPosition startUpPosition;
+  int left = 0, top = 0;  // twips: the client area's screen position
+  int clientWidth, clientHeight;
+  bool showsAppIcon = true;
+  std::vector<ControlDesign> controls;
+};
+
+enum class ShowMode { Modeless = 0, Modal = 1 };
+
+// A window class. Showing loads it: the controls are created from the design,
+// Load() runs, then the window appears. Unloading destroys the window and its
+// controls; the instance stays, and the next Show() loads it afresh.
+class Form {
+ public:
+  explicit Form(const FormDesign& design);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Modal: returns once the form has been unloaded; meanwhile no other window
+  // takes input.
+  void Show(ShowMode mode = ShowMode::Modeless);
+  void Unload();
+  bool IsLoaded() const { return loaded_ != nullptr; }
+
+  // Properties of the loaded form. Reading or setting one loads the form
+  // first, as a form's code would expect.
+  Text Caption();
+  void SetCaption(Text caption);
+  Text ControlCaption(std::string_view name, int index = -1);
+  void SetControlCaption(std::string_view name, Text caption, int index = -1);
+
+  const FormDesign& Design() const { return design_; }
+
+  // Called by the platform peer.
+  void OnClick(std::size_t control);
+  void OnCloseRequest();
+
+  // True while any form of the program is loaded.
+  static bool AnyLoaded();
+
+ protected:
+  virtual void Load() {}
+
+ private:
+  struct Loaded;
+  void EnsureLoaded();
+  std::size_t ControlSlot(std::string_view name, int index) const;
+
+  const FormDesign& design_;
+  std::unique_ptr<Loaded> loaded_;
+};
+
+// The program-wide instance of a form class, created at its first use.
+template <class F>
+F& Instance() {
+  static F instance;
+  return instance;
+}
+
+// Turns a member function of a form class, with or without the array index,
+// into a ClickHandler for its design table: .click = rt::On<&Orvel::Command1_Click>
+namespace detail {
+template <class M>
+struct Handler;
+template <class F>
+struct Handler<void (F::*)()> {
+  template <auto M>
+  static void Call(Form& form, int) { (static_cast<F&>(form).*M)(); }
+};
+template <class F>
+struct Handler<void (F::*)(int)> {
+  template <auto M>
+  static void Call(Form& form, int index) { (static_cast<F&>(form).*M)(index); }
+};
+}  // namespace detail
+
+template <auto M>
+constexpr ClickHandler On = &detail::Handler<decltype(M)>::template Call<M>;
+
+// Message box button styles and results; style 0 is OK only, no icon.
+constexpr int vbOKOnly = 0;
+constexpr int vbOK = 1;
+
+// Shows a modal message box; the title defaults to the application title.
+int MsgBox(const Text& prompt, int buttons = vbOKOnly, std::optional<Text> title = std::nullopt);
+
+// Ends the program at once: every window closes, no further event code runs.
+[[noreturn]] void End();
+
+// Supplied by the application: its title, and the form the runtime shows at
+// start.
+const Text& AppTitle();
+Form& StartupForm();
+
+// Runs the program: shows the startup form and dispatches events until no
+// form is loaded. Each platform's entry point calls it.
+int RunApplication();
+
+}  // namespace rt

@@ -1,0 +1,26 @@
+// The application icon: the .ico file embedded at build time, and a reader
+// for the one kind of image it holds (palette or true-colour DIB with an AND
+// mask).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace rt {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;  // rows top to bottom, 0xAARRGGBB
+};
+
+// Decodes the first image of an .ico file. Throws rt::Error on a file it
+// cannot read; never reads outside `file`.
+Image DecodeIco(std::span<const std::uint8_t> file);
+
+// The bytes of resources/pellorn.ico, embedded by the build (host only; the
+// Windows build carries the icon as a resource).
+std::span<const std::uint8_t> AppIconFile();
+
+}  // namespace rt

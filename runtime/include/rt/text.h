@@ -1,0 +1,23 @@
+// Text as the forms and operations see it: UTF-16, converted only at the
+// edges (UTF-8 for the host toolkit, the ANSI code page at the registry).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+using Text = std::u16string;
+
+// Lossless conversions between UTF-16 and UTF-8. Unpaired surrogates and
+// invalid UTF-8 sequences become U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+Text FromUtf8(std::string_view utf8);
+
+// Conversions through the system's ANSI code page, the only place text
+// changes encoding on its way to and from the registry. Characters the code
+// page cannot represent become '?'. Implemented by each platform.
+std::string ToAnsi(std::u16string_view text);
+Text FromAnsi(std::string_view ansi);
+
+}  // namespace rt
