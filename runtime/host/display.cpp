@@ -2,6 +2,7 @@
 #include "display.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <cstdio>
@@ -53,9 +54,17 @@ bool OpenDisplay() {
 
 int Dpi() { return g_dpi; }
 
-FontChoice FontFor(const FontDesign* font) {
-  if (!font) return {FaceFor(kDefaultFontFamily, false, false), PointsToPixels(kDefaultFontPoints, g_dpi)};
-  return {FaceFor(font->name, font->weight >= 700, font->italic), PointsToPixels(font->size, g_dpi)};
+FontChoice FontFor(const FontDesign* font, int dpi) {
+  if (!font) return {FaceFor(kDefaultFontFamily, false, false), PointsToPixels(kDefaultFontPoints, dpi)};
+  return {FaceFor(font->name, font->weight >= 700, font->italic), PointsToPixels(font->size, dpi)};
+}
+
+TextExtent MeasureText(const Text& text, const FontChoice& font, int wrapWidth) {
+  const std::string utf8 = ToUtf8(text);
+  fl_font(font.face, font.size);
+  int width = wrapWidth, height = 0;
+  fl_measure(utf8.c_str(), width, height, 0);
+  return {width, height};
 }
 
 int MenuBarHeight() { return TwipsToPixels(kMenuBarTwips, g_dpi); }

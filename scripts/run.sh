@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the program. With no display, starts a virtual one, shows both windows
+# through real input, saves a screenshot of each and ends the program.
+set -euo pipefail
+program=${1:?usage: run.sh PROGRAM}
+
+if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+  exec "$program"
+fi
+
+shots=$(dirname "$program")/../screenshots
+mkdir -p "$shots"
+shots=$(cd "$shots" && pwd)
+echo "No display found: starting a virtual display (Xvfb) and driving the program there."
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb $pid 2>/dev/null || true' EXIT
+read -r -t 10 number <&"$fd"
+export DISPLAY=":$number"
+
+"$program" &
+pid=$!
+
+wait_window() {  # NAME -> window id
+  for _ in $(seq 100); do
+    id=$(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null | head -n 1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return; }
+    sleep 0.05
+  done
+  echo "run.sh: no window named '$1' appeared" >&2
+  exit 1
+}
+
+notice=$(wait_window '^Tolvarine$')
+sleep 0.3
+import -window "$notice" "$shots/notice.png"
+xdotool mousemove --window "$notice" 14 9 click 1          # the About menu
+about=$(wait_window '^À propos de')
+sleep 0.3
+import -window "$about" "$shots/about.png"
+xdotool windowfocus --sync "$about" key Return               # closes the dialog
+xdotool windowfocus --sync "$notice" key Return              # OK ends the program
+wait "$pid" || { echo "run.sh: the program ended with status $?" >&2; exit 1; }
+echo "Screenshots:"
+echo "  $shots/notice.png"
+echo "  $shots/about.png"

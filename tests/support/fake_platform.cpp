@@ -1,0 +1,53 @@
+// A platform without windows that records what the forms engine asks of it.
+#include "fake_platform.h"
+
+#include <stdexcept>
+
+#include "rt/platform.h"
+
+namespace fake {
+
+Platform& Get() {
+  static Platform platform;
+  return platform;
+}
+
+namespace {
+
+class Peer final : public rt::FormPeer {
+ public:
+  explicit Peer(rt::Form& form) : name_(form.Design().name) { Get().events.push_back("create " + name_); }
+  ~Peer() override { Get().events.push_back("destroy " + name_); }
+  void SetCaption(const rt::Text& caption) override {
+    Get().events.push_back("caption " + name_ + " " + rt::ToUtf8(caption));
+  }
+  void SetControlCaption(std::size_t, const rt::Text&) override {}
+  void Show(rt::ShowMode mode) override {
+    Get().events.push_back("show " + name_ + (mode == rt::ShowMode::Modal ? " modal" : ""));
+  }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+}  // namespace fake
+
+namespace rt::platform {
+
+std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<fake::Peer>(form); }
+
+void WaitForEvents() {
+  auto wait = std::move(fake::Get().onWait);
+  if (!wait) throw std::logic_error("a modal form waits for events nobody sends");
+  wait();
+}
+
+int ShowMessageBox(const Text& prompt, int buttons, const Text& title) {
+  fake::Get().messageBoxes.push_back({prompt, buttons, title});
+  return vbOK;
+}
+
+void EndProgram() { throw fake::Ended{}; }
+
+}  // namespace rt::platform

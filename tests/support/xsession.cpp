@@ -1,0 +1,299 @@
+// Test support for real windows under a private Xvfb.
+#include "xsession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace xtest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Atom Intern(const char* name) { return XInternAtom(VirtualDisplay::Get().display(), name, False); }
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  for (const auto& e : env) environment.push_back(e);
+  std::vector<char*> envp;
+  for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
+    throw std::runtime_error("cannot start " + argv[0]);
+  return pid;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+VirtualDisplay& VirtualDisplay::Get() {
+  static VirtualDisplay display;
+  return display;
+}
+
+VirtualDisplay::VirtualDisplay() {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe");
+  const std::string fd = std::to_string(fds[1]);
+  server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number;
+  setenv("DISPLAY", name_.c_str(), 1);
+  display_ = XOpenDisplay(name_.c_str());
+  if (!display_) throw std::runtime_error("cannot open " + name_);
+  XSetErrorHandler(IgnoreErrors);  // windows may vanish while we look at them
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  if (display_) XCloseDisplay(display_);
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+}
+
+void VirtualDisplay::SetDpi(int dpi) {
+  const Window root = DefaultRootWindow(display_);
+  const Atom resources = XInternAtom(display_, "RESOURCE_MANAGER", False);
+  if (dpi == 0) {
+    XDeleteProperty(display_, root, resources);
+  } else {
+    const std::string value = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(display_, root, resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
+  }
+  XSync(display_, False);
+}
+
+Program::Program(const std::string& path, const std::vector<std::string>& env) {
+  VirtualDisplay::Get();
+  pid_ = Spawn({path}, env);
+}
+
+Program::~Program() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool Program::Running() {
+  if (status_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> Program::WaitExit(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (Running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return status_;
+}
+
+std::string StringProperty(Window w, const char* property) {
+  Display* d = VirtualDisplay::Get().display();
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, Intern(property), 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success || !data)
+    return {};
+  // Format 32 items are longs in Xlib's hands, whatever long's size.
+  const std::size_t itemSize = format == 32 ? sizeof(long) : format / 8;
+  std::string value(reinterpret_cast<char*>(data), count * itemSize);
+  XFree(data);
+  return value;
+}
+
+std::vector<std::string> AtomsProperty(Window w, const char* property) {
+  Display* d = VirtualDisplay::Get().display();
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(d, w, Intern(property), 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+          Success || !data)
+    return names;
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < count; ++i) {
+    char* name = XGetAtomName(d, atoms[i]);
+    names.emplace_back(name);
+    XFree(name);
+  }
+  XFree(data);
+  return names;
+}
+
+Window WindowProperty(Window w, const char* property) {
+  Display* d = VirtualDisplay::Get().display();
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Window value = 0;
+  if (XGetWindowProperty(d, w, Intern(property), 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success && data) {
+    if (count == 1) value = *reinterpret_cast<const Window*>(data);
+    XFree(data);
+  }
+  return value;
+}
+
+std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
+  Display* d = VirtualDisplay::Get().display();
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> found;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return found;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    const std::string pidBytes = StringProperty(children[i], "_NET_WM_PID");
+    if (pidBytes.size() < sizeof(long)) continue;
+    long windowPid = 0;
+    std::memcpy(&windowPid, pidBytes.data(), sizeof(long));
+    if (windowPid == pid && StringProperty(children[i], "_NET_WM_NAME") == name) found.push_back(children[i]);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    auto found = FindWindows(pid, name);
+    if (found.size() == 1) {
+      Settle(std::chrono::milliseconds(50));
+      return found[0];
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (Clock::now() < end);
+  return 0;
+}
+
+bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    if (FindWindows(pid, name).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (Clock::now() < end);
+  return false;
+}
+
+Rect Geometry(Window w) {
+  Display* d = VirtualDisplay::Get().display();
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(d, w, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+std::map<std::string, Control> Controls(Window w) {
+  std::map<std::string, Control> controls;
+  std::istringstream lines(StringProperty(w, "_PELLORN_CONTROLS"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    std::string field;
+    while (std::getline(parts, field, '\t')) fields.push_back(field);
+    fields.resize(6);
+    Control c;
+    c.kind = fields[2];
+    std::istringstream(fields[3]) >> c.rect.x >> c.rect.y >> c.rect.w >> c.rect.h;
+    c.visible = fields[4] == "visible";
+    c.caption = fields[5];
+    controls[fields[1] == "-1" ? fields[0] : fields[0] + "(" + fields[1] + ")"] = c;
+  }
+  return controls;
+}
+
+void Click(Window w, int x, int y) {
+  Display* d = VirtualDisplay::Get().display();
+  const Rect at = Geometry(w);
+  XTestFakeMotionEvent(d, DefaultScreen(d), at.x + x, at.y + y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  Settle();
+}
+
+void ClickControl(Window w, const Control& control, int menuOffset) {
+  Click(w, control.rect.x + control.rect.w / 2, control.rect.y + menuOffset + control.rect.h / 2);
+}
+
+void Key(Window w, const char* keysym) {
+  Display* d = VirtualDisplay::Get().display();
+  XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  Settle(std::chrono::milliseconds(50));
+  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysym));
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XSync(d, False);
+  Settle();
+}
+
+void Settle(std::chrono::milliseconds time) {
+  XSync(VirtualDisplay::Get().display(), False);
+  std::this_thread::sleep_for(time);
+}
+
+unsigned long PixelAt(Window w, int x, int y) {
+  Display* d = VirtualDisplay::Get().display();
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return pixel;
+}
+
+int InkPixels(Window w, const Rect& area, unsigned long background) {
+  Display* d = VirtualDisplay::Get().display();
+  XImage* image = XGetImage(d, w, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
+  if (!image) return -1;
+  int ink = 0;
+  for (int y = 0; y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) ink += XGetPixel(image, x, y) != background;
+  XDestroyImage(image);
+  return ink;
+}
+
+void Screenshot(Window w, const std::string& path) {
+  const std::string command = "import -display " + VirtualDisplay::Get().name() + " -window " + std::to_string(w) +
+                              " '" + path + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("screenshot failed: " + path);
+}
+
+}  // namespace xtest

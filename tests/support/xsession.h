@@ -1,0 +1,88 @@
+// Test support for real windows: a private Xvfb, the program under test as a
+// child process, real input through XTest, and window properties read back
+// from the X server.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xtest {
+
+// One Xvfb for the test binary, started on first use.
+class VirtualDisplay {
+ public:
+  static VirtualDisplay& Get();
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }
+  // Sets Xft.dpi in the root window's resources (0: removes it).
+  void SetDpi(int dpi);
+  ~VirtualDisplay();
+
+ private:
+  VirtualDisplay();
+  pid_t server_ = -1;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Control {
+  std::string kind;
+  Rect rect;  // pixels, in the client area
+  bool visible = false;
+  std::string caption;
+};
+
+// A program started on the virtual display.
+class Program {
+ public:
+  explicit Program(const std::string& path, const std::vector<std::string>& env = {});
+  ~Program();  // kills it if it still runs
+  pid_t pid() const { return pid_; }
+  bool Running();
+  // Waits for the exit; the status, or nullopt on timeout.
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Viewable top-level windows of `pid` whose _NET_WM_NAME is `name`.
+std::vector<Window> FindWindows(pid_t pid, const std::string& name);
+// Waits until exactly one such window is viewable, and returns it (0 on timeout).
+Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Waits until no such window is viewable.
+bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+std::string StringProperty(Window w, const char* property);  // raw bytes
+std::vector<std::string> AtomsProperty(Window w, const char* property);
+Window WindowProperty(Window w, const char* property);
+Rect Geometry(Window w);  // position on the root window and size
+std::map<std::string, Control> Controls(Window w);  // by "name" or "name(index)"
+
+// Real input: moves the pointer and clicks, at a point of the window.
+void Click(Window w, int x, int y);
+void ClickControl(Window w, const Control& control, int menuOffset);
+// Gives the window the keyboard focus, as a window manager would, and types a key.
+void Key(Window w, const char* keysym);
+// Lets the program handle what was sent.
+void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
+
+// Counts the pixels of `area` (window coordinates) that differ from `background`.
+int InkPixels(Window w, const Rect& area, unsigned long background);
+unsigned long PixelAt(Window w, int x, int y);
+// Saves the window as a PNG (through ImageMagick's import).
+void Screenshot(Window w, const std::string& path);
+
+}  // namespace xtest

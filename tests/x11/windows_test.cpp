@@ -1,0 +1,178 @@
+// The two windows on a real X server, driven by real input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "xsession.h"
+
+using namespace xtest;
+
+namespace {
+
+const std::string kNotice = "Tolvarine";
+const std::string kAbout = "\xC3\x80 propos de Pellorn";  // "À propos de Pellorn" in UTF-8
+
+struct Session {
+  explicit Session(int dpi = 96) : program((VirtualDisplay::Get().SetDpi(dpi), PELLORN_BINARY)) {
+    notice = WaitWindow(program.pid(), kNotice);
+    menuHeight = dpi * 300 / 1440;  // the menu bar, above the client area
+  }
+  Window OpenAbout() {
+    Click(notice, 14, menuHeight / 2);
+    return WaitWindow(program.pid(), kAbout);
+  }
+  Program program;
+  Window notice = 0;
+  int menuHeight = 0;
+};
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(NoticeWindow, ShowsItsTextsInTheirFrameAndNeverTheCredit) {
+  Session s;
+  ASSERT_NE(s.notice, 0u);
+  auto controls = Controls(s.notice);
+  EXPECT_EQ(controls["Frame1"].caption, "Info");
+  EXPECT_EQ(controls["Label1"].caption, "This archive was downloaded from :");
+  EXPECT_EQ(controls["Label2"].caption, "http://www.example.org");
+  EXPECT_EQ(controls["Command1"].caption, "OK");
+  EXPECT_EQ(controls["About(1)"].caption, "About");
+  EXPECT_EQ(controls["by"].caption, "By Kestrimo");
+  EXPECT_FALSE(controls["by"].visible);
+
+  // Labels inside the frame are placed from the frame's corner.
+  EXPECT_EQ(controls["Frame1"].rect, (Rect{16, 8, 265, 105}));
+  EXPECT_EQ(controls["Label1"].rect, (Rect{16 + 16, 8 + 32, 217, 17}));
+  EXPECT_EQ(controls["Label2"].rect, (Rect{16 + 72, 8 + 64, 153, 25}));
+  EXPECT_EQ(controls["Command1"].rect, (Rect{136, 128, 41, 25}));
+
+  // What is on the screen: text where the labels are, nothing where the credit would be.
+  const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
+  auto onScreen = [&](const Rect& r) { return Rect{r.x, r.y + s.menuHeight, r.w, r.h}; };
+  EXPECT_GT(InkPixels(s.notice, onScreen(controls["Label1"].rect), face), 50);
+  EXPECT_GT(InkPixels(s.notice, onScreen(controls["Label2"].rect), face), 50);
+  EXPECT_EQ(InkPixels(s.notice, onScreen(controls["by"].rect), face), 0);
+}
+
+TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
+  Session s;
+  const auto state = AtomsProperty(s.notice, "_NET_WM_STATE");
+  EXPECT_TRUE(Contains(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Contains(state, "_NET_WM_STATE_SKIP_PAGER"));
+  EXPECT_FALSE(Contains(state, "_NET_WM_STATE_MODAL"));
+  EXPECT_EQ(StringProperty(s.notice, "WM_NAME"), kNotice);
+  const std::string motif = StringProperty(s.notice, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3 * sizeof(long));
+  EXPECT_EQ(reinterpret_cast<const long*>(motif.data())[2], 0) << "no decorations";
+  EXPECT_FALSE(StringProperty(s.notice, "_NET_WM_ICON").empty());
+}
+
+TEST(NoticeWindow, OkEndsTheProgramWithStatusZero) {
+  Session s;
+  ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
+  EXPECT_EQ(s.program.WaitExit(), 0);
+}
+
+TEST(AboutDialog, OpensFromTheMenuWithCaptionAndTitleSetAtLoad) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  EXPECT_EQ(StringProperty(about, "_NET_WM_NAME"), kAbout);
+  EXPECT_EQ(StringProperty(about, "WM_NAME"), "\xC0 propos de Pellorn");  // ICCCM STRING is Latin-1
+  auto controls = Controls(about);
+  EXPECT_EQ(controls["lblTitle"].caption, "Pellorn");
+  EXPECT_EQ(controls["lblDescription"].caption, "This Companie Was ReCreat when I start cracking...");
+  EXPECT_EQ(controls["lblDisclaimer"].caption, "Member :");
+  EXPECT_EQ(controls["Label1"].caption, "Kestrimo and Drubwell");
+  EXPECT_EQ(controls["picIcon"].rect, (Rect{16, 16, 32, 32})) << "sized to its 32 x 32 picture";
+
+  const auto state = AtomsProperty(about, "_NET_WM_STATE");
+  EXPECT_TRUE(Contains(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Contains(state, "_NET_WM_STATE_SKIP_PAGER"));
+  EXPECT_TRUE(Contains(state, "_NET_WM_STATE_MODAL"));
+  EXPECT_EQ(AtomsProperty(about, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  EXPECT_EQ(WindowProperty(about, "WM_TRANSIENT_FOR"), s.notice);
+}
+
+class AboutCloses : public testing::TestWithParam<std::string> {};
+
+TEST_P(AboutCloses, OnlyTheDialog) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  if (GetParam() == "click")
+    ClickControl(about, Controls(about)["cmdOK"], 0);
+  else
+    Key(about, GetParam().c_str());
+  EXPECT_TRUE(WaitGone(s.program.pid(), kAbout));
+  EXPECT_TRUE(s.program.Running());
+  EXPECT_EQ(FindWindows(s.program.pid(), kNotice).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterEscOrOk, AboutCloses, testing::Values("Return", "Escape", "click"));
+
+TEST(AboutDialog, SecondOpeningIsLoadedAfreshAtTheSamePlace) {
+  Session s;
+  const Window first = s.OpenAbout();
+  ASSERT_NE(first, 0u);
+  const Rect firstAt = Geometry(first);
+  const auto firstControls = StringProperty(first, "_PELLORN_CONTROLS");
+  Key(first, "Return");
+  ASSERT_TRUE(WaitGone(s.program.pid(), kAbout));
+
+  const Window second = s.OpenAbout();
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(second, first) << "unloading destroyed the first window";
+  EXPECT_EQ(Geometry(second), firstAt);
+  EXPECT_EQ(StringProperty(second, "_NET_WM_NAME"), kAbout);
+  EXPECT_EQ(StringProperty(second, "_PELLORN_CONTROLS"), firstControls);
+}
+
+TEST(AboutDialog, NoticeWindowTakesNoInputWhileItIsOpen) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
+  Click(s.notice, 14, s.menuHeight / 2);
+  EXPECT_TRUE(s.program.Running()) << "the notice window's OK reacted";
+  EXPECT_EQ(FindWindows(s.program.pid(), kAbout).size(), 1u) << "the About menu reacted";
+
+  // A key typed at the notice window goes to the modal dialog, as Windows hands
+  // the activation of a disabled owner to its modal popup; Command1 never sees it.
+  Key(s.notice, "Return");
+  EXPECT_TRUE(s.program.Running()) << "the notice window's OK took the key";
+  ASSERT_TRUE(WaitGone(s.program.pid(), kAbout));
+  ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
+  EXPECT_EQ(s.program.WaitExit(), 0);
+}
+
+struct GeometryCase {
+  int dpi;
+  Rect notice;  // the whole window: menu bar and client area
+  Rect about;
+};
+
+class Geometry : public testing::TestWithParam<GeometryCase> {};
+
+TEST_P(Geometry, ClientAreasFollowTheDpi) {
+  const GeometryCase& c = GetParam();
+  Session s(c.dpi);
+  ASSERT_NE(s.notice, 0u);
+  const Rect notice = xtest::Geometry(s.notice);
+  EXPECT_EQ(notice.w, c.notice.w);
+  EXPECT_EQ(notice.h, c.notice.h);
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  EXPECT_EQ(xtest::Geometry(about), c.about);
+  VirtualDisplay::Get().SetDpi(96);
+}
+
+// 4680 x 2430 twips and a 300-twip menu bar; 5730 x 3555 at (2340, 1935).
+INSTANTIATE_TEST_SUITE_P(At96And144, Geometry,
+                         testing::Values(GeometryCase{96, {0, 0, 312, 162 + 20}, {156, 129, 382, 237}},
+                                         GeometryCase{144, {0, 0, 468, 243 + 30}, {234, 194, 573, 356}}),
+                         [](const auto& info) { return "Dpi" + std::to_string(info.param.dpi); });
+
+}  // namespace
