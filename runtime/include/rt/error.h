@@ -16,8 +16,12 @@ enum class ErrorNumber : int {
   PathNotFound = 76,
 };
 
+// The standard description of an error number, e.g. "File not found".
+const char* DescriptionOf(ErrorNumber number);
+
 class Error : public std::runtime_error {
  public:
+  explicit Error(ErrorNumber number);
   Error(ErrorNumber number, const std::string& description);
   ErrorNumber Number() const noexcept { return number_; }
 

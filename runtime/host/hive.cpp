@@ -1,0 +1,375 @@
+// The registry editor's export format, read into the host's registry, and the
+// three registry operations over it.
+#include "hive.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "rt/error.h"
+#include "rt/registry.h"
+#include "rt/text.h"
+
+namespace rt::host {
+namespace {
+
+using reg::Key;
+using reg::Status;
+
+struct Value {
+  std::uint32_t type;
+  std::vector<std::uint8_t> data;  // as Windows keeps it: text in UTF-16LE
+};
+
+struct KeyNode {
+  bool readOnly = false;
+  std::map<std::string, Value> values;  // by folded name
+};
+
+// Keys by folded full path, "HKEY_LOCAL_MACHINE\SOFTWARE\...".
+using Hive = std::map<std::string, KeyNode>;
+
+// Registry names compare without regard to ASCII case.
+std::string Fold(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+const std::map<std::string, Key>& RootNames() {
+  static const std::map<std::string, Key> roots{{"HKEY_CLASSES_ROOT", reg::kClassesRoot},
+                                                {"HKEY_CURRENT_USER", reg::kCurrentUser},
+                                                {"HKEY_LOCAL_MACHINE", reg::kLocalMachine},
+                                                {"HKEY_USERS", reg::kUsers},
+                                                {"HKEY_CURRENT_CONFIG", reg::kCurrentConfig}};
+  return roots;
+}
+
+std::optional<std::string> RootName(Key root) {
+  for (const auto& [name, key] : RootNames())
+    if (key == root) return name;
+  return std::nullopt;
+}
+
+std::vector<std::uint8_t> Utf16Le(const Text& text, bool terminate) {
+  std::vector<std::uint8_t> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  if (terminate) bytes.insert(bytes.end(), {0, 0});
+  return bytes;
+}
+
+class Parser {
+ public:
+  Parser(std::string_view bytes, std::string name) : name_(std::move(name)) { Decode(bytes); }
+
+  Hive Parse() {
+    std::size_t at = 0;
+    std::string line;
+    bool headerSeen = false;
+    while (NextLine(at, line)) {
+      const std::string trimmed = Trim(line);
+      if (!headerSeen) {
+        if (trimmed.empty()) continue;
+        if (trimmed != "Windows Registry Editor Version 5.00" && trimmed != "REGEDIT4")
+          Fail("not a registry file: the first line must be \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"");
+        headerSeen = true;
+        continue;
+      }
+      if (trimmed.empty()) continue;
+      if (trimmed == ";!read-only") {
+        if (!current_) Fail(";!read-only outside a key");
+        current_->readOnly = true;
+        continue;
+      }
+      if (trimmed[0] == ';') continue;
+      if (trimmed[0] == '[') {
+        KeyHeader(trimmed);
+        continue;
+      }
+      ValueLine(trimmed, at);
+    }
+    if (!headerSeen) Fail("empty file: no \"Windows Registry Editor Version 5.00\" header");
+    return std::move(hive_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw HiveError(name_ + ":" + std::to_string(lineNumber_) + ": " + why);
+  }
+
+  void Decode(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+      Text text;
+      for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      text_ = ToUtf8(text);
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+      text_ = bytes.substr(3);
+    } else if (bytes.substr(0, 8) == "REGEDIT4") {
+      text_ = ToUtf8(FromAnsi(bytes));  // that older format is in the ANSI code page
+    } else {
+      text_ = bytes;
+    }
+  }
+
+  bool NextLine(std::size_t& at, std::string& line) {
+    if (at >= text_.size()) return false;
+    const std::size_t end = std::min(text_.find('\n', at), text_.size());
+    line = text_.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end + 1;
+    ++lineNumber_;
+    return true;
+  }
+
+  static std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  }
+
+  void KeyHeader(const std::string& line) {
+    if (line.back() != ']') Fail("a key header must end with ']'");
+    std::string path = line.substr(1, line.size() - 2);
+    const bool remove = !path.empty() && path[0] == '-';
+    if (remove) path.erase(0, 1);
+    const std::string folded = Fold(path);
+    const std::string root = folded.substr(0, folded.find('\\'));
+    if (!RootNames().count(root)) Fail("unknown root key \"" + path.substr(0, root.size()) + "\"");
+    if (folded.find("\\\\") != std::string::npos || folded.back() == '\\') Fail("empty key name in \"" + path + "\"");
+    if (remove) {
+      current_ = nullptr;
+      for (auto it = hive_.begin(); it != hive_.end();)
+        it = (it->first == folded || it->first.rfind(folded + "\\", 0) == 0) ? hive_.erase(it) : std::next(it);
+      return;
+    }
+    for (std::size_t at = folded.find('\\'); at != std::string::npos; at = folded.find('\\', at + 1))
+      hive_[folded.substr(0, at)];  // parents exist too
+    current_ = &hive_[folded];
+  }
+
+  // A quoted string starting at s[at]; at ends after the closing quote.
+  std::string Quoted(const std::string& s, std::size_t& at) {
+    std::string out;
+    for (++at; at < s.size(); ++at) {
+      if (s[at] == '\\' && at + 1 < s.size()) {
+        out += s[++at];
+      } else if (s[at] == '"') {
+        ++at;
+        return out;
+      } else {
+        out += s[at];
+      }
+    }
+    Fail("a quoted string has no closing '\"'");
+  }
+
+  void ValueLine(std::string line, std::size_t& at) {
+    if (!current_) Fail("a value outside any key");
+    std::size_t pos = 0;
+    std::string name;
+    if (line[0] == '@') {
+      pos = 1;
+    } else if (line[0] == '"') {
+      name = Quoted(line, pos);
+    } else {
+      Fail("expected a key header, a value or a comment");
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (pos >= line.size() || line[pos] != '=') Fail("expected '=' after the value name");
+    std::string data = Trim(line.substr(pos + 1));
+    // Hex lists continue on the next line after a trailing backslash.
+    while (!data.empty() && data.back() == '\\' && data.rfind("hex", 0) == 0) {
+      data.pop_back();
+      std::string next;
+      if (!NextLine(at, next)) Fail("the file ends inside a continued line");
+      data += Trim(next);
+    }
+    const std::string key = Fold(name);
+    if (data == "-") {
+      current_->values.erase(key);
+      return;
+    }
+    current_->values[key] = ParseData(data);
+  }
+
+  Value ParseData(const std::string& data) {
+    if (!data.empty() && data[0] == '"') {
+      std::size_t pos = 0;
+      const std::string text = Quoted(data, pos);
+      if (!Trim(data.substr(pos)).empty()) Fail("text after the closing '\"'");
+      return {reg::kSz, Utf16Le(FromUtf8(text), true)};
+    }
+    if (data.rfind("dword:", 0) == 0) {
+      const std::string digits = data.substr(6);
+      if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        Fail("dword: takes one to eight hexadecimal digits");
+      const auto number = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+      return {reg::kDword, {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
+                            static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}};
+    }
+    std::uint32_t type = reg::kBinary;
+    std::size_t pos;
+    if (data.rfind("hex:", 0) == 0) {
+      pos = 4;
+    } else if (data.rfind("hex(", 0) == 0) {
+      const std::size_t close = data.find("):");
+      const std::string digits = close == std::string::npos ? "" : data.substr(4, close - 4);
+      if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        Fail("hex(type): takes a hexadecimal type");
+      type = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+      pos = close + 2;
+    } else {
+      Fail("unknown value data \"" + data.substr(0, 20) + "\"");
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string list = data.substr(pos);
+    list.erase(std::remove_if(list.begin(), list.end(), [](char c) { return c == ' ' || c == '\t'; }), list.end());
+    for (std::size_t i = 0; i < list.size();) {
+      const std::size_t comma = std::min(list.find(',', i), list.size());
+      const std::string byte = list.substr(i, comma - i);
+      if (byte.empty() || byte.size() > 2 || byte.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        Fail("bad byte \"" + byte + "\" in a hex list");
+      bytes.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
+      i = comma + 1;
+      if (comma + 1 == list.size()) Fail("a hex list ends with ','");
+    }
+    return {type, bytes};
+  }
+
+  std::string name_;
+  std::string text_;
+  int lineNumber_ = 0;
+  Hive hive_;
+  KeyNode* current_ = nullptr;
+};
+
+struct Registry {
+  Hive hive;
+  bool loaded = false;
+  std::map<Key, std::string> open;  // handle -> folded path
+  Key next = 0x1000;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  if (!registry.loaded) {
+    registry.loaded = true;
+    if (const char* path = std::getenv(kRegistryVariable); path && *path) {
+      try {
+        LoadHiveFile(path);
+      } catch (const HiveError& e) {
+        throw Error(ErrorNumber::InvalidArgument, e.what());
+      }
+    }
+  }
+  return registry;
+}
+
+std::optional<std::string> PathOf(const Registry& registry, Key key) {
+  if (auto root = RootName(key)) return root;
+  auto found = registry.open.find(key);
+  if (found == registry.open.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+void LoadHiveText(std::string_view bytes, const std::string& name) {
+  Hive hive = Parser(bytes, name).Parse();
+  TheRegistry().hive = std::move(hive);
+}
+
+void LoadHiveFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw HiveError(path + ":0: cannot be opened");
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  Hive hive = Parser(bytes, path).Parse();
+  TheRegistry().hive = std::move(hive);
+}
+
+bool LoadHiveFromEnvironment() {
+  try {
+    TheRegistry();
+    return true;
+  } catch (const Error& e) {
+    std::fprintf(stderr, "Pellorn: registry hive %s\n", e.what());
+    return false;
+  }
+}
+
+std::size_t OpenKeyCount() { return TheRegistry().open.size(); }
+
+}  // namespace rt::host
+
+namespace rt::reg {
+
+using host::TheRegistry;
+
+Status OpenKey(Key parent, const std::string& path, std::uint32_t /*options*/, std::uint32_t access, Key& result) {
+  auto& registry = TheRegistry();
+  const auto base = host::PathOf(registry, parent);
+  if (!base) return kInvalidHandle;
+  std::string full = *base;
+  for (std::size_t at = 0; at < path.size();) {  // empty components are skipped, as Windows does
+    const std::size_t end = std::min(path.find('\\', at), path.size());
+    if (end > at) full += "\\" + host::Fold(path.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto node = registry.hive.find(full);
+  if (node == registry.hive.end() && full != *base) return kFileNotFound;
+  if (node != registry.hive.end() && node->second.readOnly && (access & kWriteRights)) return kAccessDenied;
+  result = registry.next;
+  registry.next += 4;
+  registry.open[result] = full;
+  return kSuccess;
+}
+
+Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::uint8_t* data, std::uint32_t& size) {
+  auto& registry = TheRegistry();
+  const auto path = host::PathOf(registry, key);
+  if (!path) return kInvalidHandle;
+  const auto node = registry.hive.find(*path);
+  if (node == registry.hive.end()) return kFileNotFound;
+  const auto value = node->second.values.find(host::Fold(name));
+  if (value == node->second.values.end()) return kFileNotFound;
+
+  std::vector<std::uint8_t> bytes = value->second.data;
+  const std::uint32_t valueType = value->second.type;
+  if (valueType == kSz || valueType == kExpandSz || valueType == kMultiSz) {
+    Text text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    const std::string ansi = ToAnsi(text);
+    bytes.assign(ansi.begin(), ansi.end());
+  }
+  const auto needed = static_cast<std::uint32_t>(bytes.size());
+  type = valueType;
+  if (!data) {
+    size = needed;
+    return kSuccess;
+  }
+  if (size < needed) {
+    size = needed;
+    return kMoreData;
+  }
+  std::copy(bytes.begin(), bytes.end(), data);
+  size = needed;
+  return kSuccess;
+}
+
+Status CloseKey(Key key) {
+  auto& registry = TheRegistry();
+  if (host::RootName(key)) return kSuccess;
+  return registry.open.erase(key) ? kSuccess : kInvalidHandle;
+}
+
+}  // namespace rt::reg

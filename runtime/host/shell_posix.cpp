@@ -1,0 +1,123 @@
+// Starting a program and searching for a file on the host. A program is
+// started straight from its file, with no shell and no argument parsing.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "rt/error.h"
+#include "rt/shell.h"
+#include "winpath.h"
+
+namespace rt {
+namespace {
+
+// Writes all of `size` bytes, retrying on interruption; async-signal-safe.
+void WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// What the starter processes report through their pipe; each report is one
+// atomic write.
+struct Report {
+  enum Kind : int { Started = 1, ExecFailed = 2 } kind;
+  int value;  // the process id, or exec's error number
+};
+
+// Starts `file` detached (a grandchild, so no zombie is left behind). Returns
+// 0 and the program's process id, or an error number.
+int Spawn(const std::string& file, pid_t& started) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return errno;
+  const pid_t child = fork();
+  if (child < 0) {
+    const int error = errno;
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return error;
+  }
+  if (child == 0) {
+    setsid();
+    const pid_t grandchild = fork();
+    if (grandchild != 0) {
+      const Report report{Report::Started, static_cast<int>(grandchild)};
+      if (grandchild > 0) WriteAll(pipeEnds[1], &report, sizeof report);
+      _exit(grandchild > 0 ? 0 : 1);
+    }
+    char* const argv[] = {const_cast<char*>(file.c_str()), nullptr};
+    execv(file.c_str(), argv);
+    const Report report{Report::ExecFailed, errno};
+    WriteAll(pipeEnds[1], &report, sizeof report);
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  // The pipe reaches its end once the child has gone and exec has succeeded
+  // (closing it) or failed (after its report).
+  int error = ECHILD;
+  Report report;
+  ssize_t n;
+  while ((n = read(pipeEnds[0], &report, sizeof report)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n != sizeof report) break;
+    if (report.kind == Report::Started) {
+      started = report.value;
+      if (error == ECHILD) error = 0;
+    } else {
+      error = report.value;
+    }
+  }
+  close(pipeEnds[0]);
+  return error;
+}
+
+}  // namespace
+
+long StartProgram(const Text& path, WindowStyle /*style: the host has no window states to ask for*/) {
+  if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorNumber::InvalidArgument);
+  if (host::IsMalformedPath(path, false)) throw Error(ErrorNumber::FileNotFound);
+  const std::string file = host::ResolvePath(path);
+  struct stat info;
+  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw Error(ErrorNumber::FileNotFound);
+  pid_t started = 0;
+  const int error = Spawn(file, started);
+  if (error == ENOENT || error == ENOTDIR) throw Error(ErrorNumber::FileNotFound);
+  if (error == EACCES || error == EPERM || error == ENOEXEC) throw Error(ErrorNumber::PermissionDenied);
+  if (error != 0) throw Error(ErrorNumber::FileNotFound);
+  return static_cast<long>(started);
+}
+
+Text FindFile(const Text& pattern) {
+  if (pattern.empty() || host::IsMalformedPath(pattern, true)) throw Error(ErrorNumber::BadFileName);
+  const host::HostPath path = host::ResolveDirectory(pattern);
+  if (path.directory.find_first_of("*?") != std::string::npos) throw Error(ErrorNumber::BadFileName);
+  const Text name = path.name.empty() ? u"*.*" : path.name;  // a folder alone: any file in it
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.directory.c_str())) {
+    while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& entry : names) {
+    struct stat info;
+    const std::string full = path.directory + "/" + entry;
+    if (stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && host::MatchesPattern(name, FromUtf8(entry)))
+      return FromUtf8(entry);
+  }
+  return {};
+}
+
+}  // namespace rt

@@ -1,0 +1,103 @@
+// frmAbout::GetKeyValue over small hive fixtures.
+#include <gtest/gtest.h>
+
+#include "about/frmabout.h"
+#include "fake_platform.h"
+#include "hive.h"
+#include "rt/error.h"
+#include "rt/registry.h"
+
+namespace {
+
+const std::string kHeader = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n";
+
+struct Case {
+  const char* name;
+  std::string value;  // the value's line in the hive, named "V"
+  bool read;
+  rt::Text expected;  // KeyVal afterwards; the caller passes u"caller's"
+  unsigned codePage = 1252;
+};
+
+std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+
+const Case kCases[] = {
+    {"TextWithTerminator", "\"V\"=\"hello\"", true, u"hello"},
+    {"TextWithoutTerminator", "\"V\"=hex(1):68,00,69,00", true, u"hi"},
+    {"EmptyTextIsJustATerminator", "\"V\"=\"\"", true, u""},
+    {"TextInTheCodePage", "\"V\"=\"Syst\xC3\xA8me\"", true, u"Système"},
+    {"Exactly1024BytesWithTerminator", "\"V\"=\"" + Repeat('a', 1023) + "\"", true, rt::Text(1023, u'a')},
+    {"1025BytesFail", "\"V\"=\"" + Repeat('a', 1024) + "\"", false, u""},
+    {"Dword12345678", "\"V\"=dword:12345678", true, u"305419896"},
+    {"Dword256", "\"V\"=dword:00000100", true, u"256"},
+    {"Dword1", "\"V\"=dword:00000001", true, u"1"},
+    {"DwordWithSmallInnerBytes", "\"V\"=dword:00010203", true, u"66051"},
+    {"DwordZero", "\"V\"=dword:00000000", true, u"0"},
+    {"DwordHighBitIsUnsigned", "\"V\"=dword:80000000", true, u"2147483648"},
+    {"DwordAllOnes", "\"V\"=dword:ffffffff", true, u"4294967295"},
+    {"ExpandableTextLeavesKeyValAlone", "\"V\"=hex(2):25,00,41,00,00,00", true, u"caller's"},
+    {"BinaryLeavesKeyValAlone", "\"V\"=hex:01,02,03", true, u"caller's"},
+    {"MissingValueEmptiesKeyVal", "\"Other\"=\"x\"", false, u""},
+    {"MultiByteText", "\"V\"=\"\xE6\x97\xA5\xE6\x9C\xAC\"", true, u"日本", 932},
+    {"MultiByteTextWithoutTerminator", "\"V\"=hex(1):e5,65,2c,67", true, u"日本", 932},
+    {"DwordUnderAMultiByteCodePage", "\"V\"=dword:00008193", true, u"33171", 932},
+};
+
+class GetKeyValue : public testing::TestWithParam<Case> {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(rt::host::OpenKeyCount(), 0u) << "a key was left open";
+    rt::host::SetAnsiCodePage(1252);
+  }
+};
+
+TEST_P(GetKeyValue, ReadsTheValueAsText) {
+  const Case& c = GetParam();
+  rt::host::SetAnsiCodePage(c.codePage);
+  rt::host::LoadHiveText(kHeader + c.value + "\n", "fixture.reg");
+  std::int32_t root = static_cast<std::int32_t>(rt::reg::kLocalMachine);
+  rt::Text key = u"SOFTWARE\\Test", value = u"V", result = u"caller's";
+  EXPECT_EQ(rt::Instance<frmAbout>().GetKeyValue(root, key, value, result), c.read);
+  EXPECT_EQ(result, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GetKeyValue, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class GetKeyValueFailures : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(rt::host::OpenKeyCount(), 0u) << "a key was left open"; }
+  bool Get(const rt::Text& keyName, rt::Text& result) {
+    std::int32_t root = static_cast<std::int32_t>(rt::reg::kLocalMachine);
+    rt::Text key = keyName, value = u"V";
+    return rt::Instance<frmAbout>().GetKeyValue(root, key, value, result);
+  }
+};
+
+TEST_F(GetKeyValueFailures, AMissingKeyEmptiesKeyVal) {
+  rt::host::LoadHiveText(kHeader, "fixture.reg");
+  rt::Text result = u"caller's";
+  EXPECT_FALSE(Get(u"SOFTWARE\\Missing", result));
+  EXPECT_EQ(result, u"");
+}
+
+TEST_F(GetKeyValueFailures, AKeyTheUserMayOnlyReadIsRead) {
+  rt::host::LoadHiveText(kHeader + ";!read-only\n\"V\"=\"readable\"\n", "fixture.reg");
+  rt::Text result;
+  EXPECT_TRUE(Get(u"SOFTWARE\\Test", result));
+  EXPECT_EQ(result, u"readable");
+}
+
+TEST_F(GetKeyValueFailures, AZeroLengthValueRaisesAndLeavesKeyValAndNoOpenKey) {
+  rt::host::LoadHiveText(kHeader + "\"V\"=hex(1):\n", "fixture.reg");
+  rt::Text result = u"caller's";
+  try {
+    Get(u"SOFTWARE\\Test", result);
+    ADD_FAILURE() << "no error raised";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.Number(), rt::ErrorNumber::InvalidArgument);
+  }
+  EXPECT_EQ(result, u"caller's");
+}
+
+}  // namespace
