@@ -112,6 +112,8 @@ LabelBox::LabelBox(int x, int y, int w, int h, Alignment alignment) : Fl_Box(x, 
   align(FL_ALIGN_TOP | horizontal | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
 }
 
+void LabelBox::draw() { draw_label(x(), y(), w(), h(), align()); }
+
 PictureBox::PictureBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { box(FL_NO_BOX); }
 
 void PictureBox::SetImage(Fl_RGB_Image* image, bool autoSize) {

@@ -62,6 +62,9 @@ class FrameGroup : public Fl_Group {
 class LabelBox : public Fl_Box {
  public:
   LabelBox(int x, int y, int w, int h, Alignment alignment);
+
+ protected:
+  void draw() override;  // text from the box's edges, without FLTK's 3-pixel inset
 };
 
 class PictureBox : public Fl_Box {
