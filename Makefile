@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
 
-.PHONY: all build run test test-host test-sanitize test-windows windows dist fuzz bench clean
+.PHONY: all build run test test-host test-sanitize test-fuzz test-windows windows dist fuzz bench clean
 
 all: build
 
@@ -16,7 +16,7 @@ run: build
 	@$(DEPS) run
 	@scripts/run.sh build/bin/Pellorn
 
-test: test-host
+test: test-host test-sanitize test-fuzz
 
 test-host:
 	@$(DEPS) host test fuzz
@@ -29,6 +29,15 @@ test-sanitize:
 	@cmake --preset sanitize >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz target over its corpus, then a short run on a scratch copy.
+test-fuzz:
+	@$(DEPS) host fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target hive_fuzz
+	@build-fuzz/bin/hive_fuzz -runs=0 fuzz/corpus
+	@rm -rf build-fuzz/scratch && mkdir -p build-fuzz/scratch && cp fuzz/corpus/* build-fuzz/scratch/
+	@build-fuzz/bin/hive_fuzz -max_total_time=10 -print_final_stats=1 build-fuzz/scratch 2>&1 | grep -E "^(Done|stat::number_of_executed_units)"
 
 windows:
 	@$(DEPS) windows
@@ -45,11 +54,12 @@ fuzz:
 	@$(DEPS) host fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@build-fuzz/fuzz/hive_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -print_final_stats=1 fuzz/corpus
+	@mkdir -p build-fuzz/corpus && cp -n fuzz/corpus/* build-fuzz/corpus/
+	@build-fuzz/bin/hive_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -print_final_stats=1 build-fuzz/corpus
 
 bench: build
 	@$(DEPS) test
-	@build/bench/first_paint
+	@build/bin/first_paint
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-windows
