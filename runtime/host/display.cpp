@@ -2,13 +2,17 @@
 #include "display.h"
 
 #include <FL/Fl.H>
+#include <fontconfig/fontconfig.h>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "rt/twips.h"
 
@@ -20,6 +24,24 @@ constexpr const char* kDefaultFontFamily = "Liberation Sans";  // Arial's metric
 constexpr int kMenuBarTwips = 300;
 
 int g_dpi = kDefaultDpi;
+
+// Sets an environment variable for the life of the object, then restores it,
+// so that programs started later inherit the user's own setting.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // FLTK font numbers for the families in use, registered on first use.
 Fl_Font FaceFor(const std::string& family, bool bold, bool italic) {
@@ -36,14 +58,26 @@ Fl_Font FaceFor(const std::string& family, bool bold, bool italic) {
 }  // namespace
 
 bool OpenDisplay() {
+  // Font configuration is the longest step before the first paint, and needs
+  // no display: it loads while the display opens.
+  mallopt(M_ARENA_MAX, 1);  // one heap for both threads: less memory touched
+  std::thread fonts([] { FcInit(); });
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
+    fonts.join();
     const char* name = std::getenv("DISPLAY");
     std::fprintf(stderr, "Pellorn: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
                  name ? name : "");
     return false;
   }
-  fl_open_display(display);
+  {
+    // FLTK opens an input method with the display. The forms take no text
+    // input, so the method needs no compose table, whose parsing was a good
+    // part of the start-up.
+    ScopedEnvironment noCompose("XCOMPOSEFILE", "/dev/null");
+    fl_open_display(display);
+  }
+  fonts.join();
   Fl::background(240, 240, 240);  // the face colour of dialogs and buttons
   if (const char* dpi = XGetDefault(display, "Xft", "dpi")) {
     const int value = static_cast<int>(std::strtod(dpi, nullptr) + 0.5);

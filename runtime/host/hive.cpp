@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -290,9 +290,13 @@ void LoadHiveText(std::string_view bytes, const std::string& name) {
 }
 
 void LoadHiveFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HiveError(path + ":0: cannot be opened");
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  // C stdio rather than iostreams, which would add their locale machinery to
+  // the program's start-up.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw HiveError(path + ":0: cannot be opened");
+  std::string bytes;
+  char chunk[4096];
+  while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) bytes.append(chunk, n);
   Hive hive = Parser(bytes, path).Parse();
   TheRegistry().hive = std::move(hive);
 }
