@@ -16,7 +16,7 @@ run: build
 	@$(DEPS) run
 	@scripts/run.sh build/bin/Pellorn
 
-test: test-host test-sanitize test-fuzz
+test: test-host test-sanitize test-fuzz test-windows
 
 test-host:
 	@$(DEPS) host test fuzz
