@@ -111,6 +111,7 @@ class Win32FormPeer final : public FormPeer {
   GdiObject<HFONT> font_;
   std::vector<GdiObject<HFONT>> ownFonts_;  // by slot, for controls with a font of their own
   std::vector<HWND> disabled_;              // windows this modal form disabled
+  HWND previousActive_ = nullptr;           // the active window before this modal form
 };
 
 DWORD Win32FormPeer::Style() const {
@@ -144,9 +145,13 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
     const int id = kFirstControlId + static_cast<int>(&c - design_.controls.data());
     AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(id), L"");
   }
+  // Windows places only overlapped windows at its default position, so a
+  // form placed by the system starts overlapped and takes its style after.
   const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  window_ = CreateWindowExW(ExStyle(), kFormClass, L"", Style(), manual ? 0 : CW_USEDEFAULT,
-                            manual ? 0 : CW_USEDEFAULT, 0, 0, Owner(), menu_, Instance(), this);
+  window_ = CreateWindowExW(ExStyle(), kFormClass, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
+                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, Owner(), menu_,
+                            Instance(), this);
+  SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
   dpi_ = DpiOf(window_);
   CreateControls();
   Layout(dpi_);
@@ -159,15 +164,16 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
 
 Win32FormPeer::~Win32FormPeer() {
   g_peers.erase(std::remove(g_peers.begin(), g_peers.end(), this), g_peers.end());
-  // Enable the other windows first, so Windows hands the activation back.
+  // Enable the other windows first, then give the activation back to the
+  // window that had it: left to itself, Windows would hand it to the hidden owner.
   for (HWND other : disabled_) EnableWindow(other, TRUE);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DestroyWindow(window_);  // destroys the controls and the menu with it
+  if (previousActive_ && IsWindow(previousActive_)) SetActiveWindow(previousActive_);
 }
 
 void Win32FormPeer::CreateControls() {
   controls_.assign(design_.controls.size(), nullptr);
-  ownFonts_.resize(design_.controls.size());
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     const wchar_t* windowClass = L"STATIC";
@@ -216,20 +222,21 @@ RECT Win32FormPeer::ControlRect(const ControlDesign& c) const {
 
 void Win32FormPeer::Layout(int dpi) {
   dpi_ = dpi;
-  font_ = DialogFont(dpi_, nullptr);
+  // New fonts replace the old ones only once no control uses those.
+  GdiObject<HFONT> font = DialogFont(dpi_, nullptr);
+  std::vector<GdiObject<HFONT>> ownFonts(design_.controls.size());
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     if (!controls_[i]) continue;
     RECT r = ControlRect(c);
     if (c.kind == ControlKind::PictureBox && c.autoSize) r.right = r.left + 32, r.bottom = r.top + 32;
     MoveWindow(controls_[i], r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
-    HFONT font = font_.get();
-    if (c.font) {
-      ownFonts_[i] = DialogFont(dpi_, &*c.font);
-      font = ownFonts_[i].get();
-    }
-    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.font) ownFonts[i] = DialogFont(dpi_, &*c.font);
+    const HFONT used = c.font ? ownFonts[i].get() : font.get();
+    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(used), FALSE);
   }
+  font_ = std::move(font);
+  ownFonts_ = std::move(ownFonts);
   // The window's outer size for the client area of the design.
   RECT frame{0, 0, Px(design_.clientWidth), Px(design_.clientHeight)};
   using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -237,7 +244,7 @@ void Win32FormPeer::Layout(int dpi) {
     adjust(&frame, Style(), menu_ != nullptr, ExStyle(), static_cast<UINT>(dpi_));
   else
     AdjustWindowRectEx(&frame, Style(), menu_ != nullptr, ExStyle());
-  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
   int x = 0, y = 0;
   if (design_.startUpPosition == StartUpPosition::Manual) {
     x = Px(design_.left) + frame.left;  // frame.left and .top are the border, negative
@@ -266,6 +273,7 @@ void Win32FormPeer::SetControlCaption(std::size_t slot, const Text& caption) {
 
 void Win32FormPeer::Show(ShowMode mode) {
   if (mode == ShowMode::Modal) {
+    previousActive_ = GetActiveWindow();
     // No other window of the program takes input until this form goes.
     EnumThreadWindows(GetCurrentThreadId(), &Win32FormPeer::DisableOther, reinterpret_cast<LPARAM>(this));
   }
