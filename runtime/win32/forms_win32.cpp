@@ -205,6 +205,11 @@ void Win32FormPeer::CreateControls() {
     if (c.kind == ControlKind::PictureBox && c.showsAppIcon)
       SendMessageW(controls_[i], STM_SETICON, reinterpret_cast<WPARAM>(AppIcon(32)), 0);
   }
+  // A group box covers the controls it holds; below them it does not clip them.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (design_.controls[i].kind == ControlKind::Frame)
+      SetWindowPos(controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 RECT Win32FormPeer::ControlRect(const ControlDesign& c) const {
@@ -369,11 +374,12 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto slot = static_cast<std::size_t>(GetDlgCtrlID(control) - kFirstControlId);
       auto dc = reinterpret_cast<HDC>(wParam);
       SetBkMode(dc, TRANSPARENT);
-      if (slot < design_.controls.size() && design_.controls[slot].foreColor) {
-        const Colour colour = *design_.controls[slot].foreColor;
-        SetTextColor(dc, RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-      }
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      if (slot >= design_.controls.size()) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      const ControlDesign& c = design_.controls[slot];
+      if (c.foreColor)
+        SetTextColor(dc, RGB(*c.foreColor & 0xFF, (*c.foreColor >> 8) & 0xFF, (*c.foreColor >> 16) & 0xFF));
+      return reinterpret_cast<LRESULT>(c.backStyle == BackStyle::Transparent ? GetStockObject(NULL_BRUSH)
+                                                                             : GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_PAINT:
       Paint();

@@ -147,32 +147,34 @@ TEST_F(Registry, MalformedFilesAreRefusedWithTheirNameAndLine) {
   EXPECT_THROW(rt::host::LoadHiveFile("/nonexistent/hive.reg"), rt::host::HiveError);
 }
 
+// Runs the program with `environment` and no way to a display; its exit
+// status and what it wrote to stderr.
+struct Outcome {
+  int status;
+  std::string stderrText;
+};
+
+Outcome RunProgram(const std::string& environment) {
+  TempDir dir;
+  const auto err = dir.path() / "err";
+  const int status = std::system((environment + " " PELLORN_BINARY " 2>'" + err.string() + "'").c_str());
+  std::ifstream in(err);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {std::istreambuf_iterator<char>(in), {}}};
+}
+
 TEST(ProgramStart, ABrokenHiveStopsTheProgramWithOneLine) {
   TempDir dir;
   const auto hive = dir.Write("broken.reg", kHeader + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=hex:zz\n");
-  const std::string command = "PELLORN_REGISTRY='" + hive.string() + "' DISPLAY= " PELLORN_BINARY " 2>" +
-                              (dir.path() / "err").string();
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::ifstream err(dir.path() / "err");
-  std::string line, rest;
-  std::getline(err, line);
-  EXPECT_NE(line.find(hive.string() + ":4: bad byte"), std::string::npos) << line;
-  EXPECT_FALSE(std::getline(err, rest)) << "one line";
+  const Outcome outcome = RunProgram("PELLORN_REGISTRY='" + hive.string() + "' DISPLAY=");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ":4: bad byte \"zz\" in a hex list\n");
 }
 
 TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {
-  TempDir dir;
-  const std::string command = "DISPLAY=:99999 " PELLORN_BINARY " 2>" + (dir.path() / "err").string();
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream err(dir.path() / "err");
-  std::string line, rest;
-  std::getline(err, line);
-  EXPECT_NE(line.find("cannot open the X display \":99999\""), std::string::npos) << line;
-  EXPECT_FALSE(std::getline(err, rest));
+  const Outcome outcome = RunProgram("DISPLAY=:99999");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.stderrText,
+            "Pellorn: cannot open the X display \":99999\"; set DISPLAY to a running X server.\n");
 }
 
 }  // namespace
