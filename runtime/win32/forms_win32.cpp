@@ -338,10 +338,9 @@ void Win32FormPeer::Paint() {
   HDC dc = BeginPaint(window_, &paint);
   for (const ControlDesign& c : design_.controls) {
     if (c.kind != ControlKind::Line || !c.visible) continue;
-    const Colour colour = c.foreColor.value_or(0);
     const int style = c.borderStyle == LineStyle::InsideSolid ? PS_INSIDEFRAME : PS_SOLID;
     GdiObject<HPEN> pen(CreatePen(style, std::max(1, MulDiv(c.borderWidth, dpi_, kDefaultDpi)),
-                                  RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)));
+                                  ColorRef(c.foreColor.value_or(0))));
     Selection selected(dc, pen.get());
     MoveToEx(dc, Px(c.from.x), Px(c.from.y), nullptr);
     LineTo(dc, Px(c.to.x), Px(c.to.y));
@@ -376,8 +375,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetBkMode(dc, TRANSPARENT);
       if (slot >= design_.controls.size()) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       const ControlDesign& c = design_.controls[slot];
-      if (c.foreColor)
-        SetTextColor(dc, RGB(*c.foreColor & 0xFF, (*c.foreColor >> 8) & 0xFF, (*c.foreColor >> 16) & 0xFF));
+      if (c.foreColor) SetTextColor(dc, ColorRef(*c.foreColor));
       return reinterpret_cast<LRESULT>(c.backStyle == BackStyle::Transparent ? GetStockObject(NULL_BRUSH)
                                                                              : GetSysColorBrush(COLOR_BTNFACE));
     }

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "rt/forms.h"
 #include "rt/text.h"
 
 namespace rt::win32 {
@@ -21,6 +22,9 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
 // The runtime's text and Windows' wide strings are the same UTF-16 units.
 inline std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
 inline Text FromWide(const wchar_t* text) { return Text(text, text + lstrlenW(text)); }
+
+// The runtime's colours and Windows' COLORREF are both 0x00BBGGRR.
+inline COLORREF ColorRef(Colour colour) { return static_cast<COLORREF>(colour & 0x00FFFFFF); }
 
 // A GDI object (font, pen, brush) owned and deleted when it goes.
 template <class T>
