@@ -66,8 +66,8 @@ bool OpenDisplay() {
   if (!display) {
     fonts.join();
     const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "Pellorn: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
-                 name ? name : "");
+    std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
+                 ToUtf8(AppTitle()).c_str(), name ? name : "");
     return false;
   }
   {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rt/error.h"
+#include "rt/forms.h"
 #include "rt/registry.h"
 #include "rt/text.h"
 
@@ -306,7 +307,7 @@ bool LoadHiveFromEnvironment() {
     TheRegistry();
     return true;
   } catch (const Error& e) {
-    std::fprintf(stderr, "Pellorn: registry hive %s\n", e.what());
+    std::fprintf(stderr, "%s: registry hive %s\n", ToUtf8(AppTitle()).c_str(), e.what());
     return false;
   }
 }

@@ -10,7 +10,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <vector>
+
+#include "rt/forms.h"
 
 #include "rt/icon.h"
 
@@ -62,7 +65,9 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints) {
 
   Atom protocols[] = {Intern("WM_DELETE_WINDOW")};
   XSetWMProtocols(fl_display, xid, protocols, 1);
-  XClassHint classHint{const_cast<char*>("pellorn"), const_cast<char*>("Pellorn")};
+  std::string className = ToUtf8(AppTitle()), instanceName = className;
+  for (char& c : instanceName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  XClassHint classHint{instanceName.data(), className.data()};
   XSetClassHint(fl_display, xid, &classHint);
   XWMHints wmHints{};
   wmHints.flags = InputHint | StateHint;

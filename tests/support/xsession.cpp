@@ -290,10 +290,4 @@ int InkPixels(Window w, const Rect& area, unsigned long background) {
   return ink;
 }
 
-void Screenshot(Window w, const std::string& path) {
-  const std::string command = "import -display " + VirtualDisplay::Get().name() + " -window " + std::to_string(w) +
-                              " '" + path + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("screenshot failed: " + path);
-}
-
 }  // namespace xtest

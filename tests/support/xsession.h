@@ -82,7 +82,5 @@ void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 // Counts the pixels of `area` (window coordinates) that differ from `background`.
 int InkPixels(Window w, const Rect& area, unsigned long background);
 unsigned long PixelAt(Window w, int x, int y);
-// Saves the window as a PNG (through ImageMagick's import).
-void Screenshot(Window w, const std::string& path);
 
 }  // namespace xtest
