@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "about/frmabout.h"
+#include "ansi.h"
 #include "hive.h"
 #include "rt/error.h"
 #include "rt/registry.h"

@@ -10,7 +10,6 @@ const char* DescriptionOf(ErrorNumber number) {
     case ErrorNumber::BadFileName: return "Bad file name or number";
     case ErrorNumber::FileNotFound: return "File not found";
     case ErrorNumber::PermissionDenied: return "Permission denied";
-    case ErrorNumber::PathNotFound: return "Path not found";
   }
   return "Application-defined or object-defined error";
 }

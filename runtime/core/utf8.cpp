@@ -1,4 +1,4 @@
-// UTF-16 and UTF-8, both ways, for the toolkits that speak UTF-8.
+// UTF-16 as UTF-8 and as little-endian bytes, both ways.
 #include <cstdint>
 
 #include "rt/text.h"
@@ -51,6 +51,24 @@ std::string ToUtf8(std::u16string_view text) {
     AppendUtf8(out, c);
   }
   return out;
+}
+
+std::string ToUtf16Le(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+Text FromUtf16Le(std::string_view bytes) {
+  Text text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return text;
 }
 
 Text FromUtf8(std::string_view utf8) {

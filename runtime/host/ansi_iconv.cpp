@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hive.h"
+#include "ansi.h"
 #include "rt/error.h"
 #include "rt/text.h"
 
@@ -68,21 +68,12 @@ unsigned AnsiCodePage() { return g_codePage; }
 namespace rt {
 
 std::string ToAnsi(std::u16string_view text) {
-  std::string utf16;
-  for (char16_t c : text) {
-    utf16 += static_cast<char>(c & 0xFF);
-    utf16 += static_cast<char>(c >> 8);
-  }
-  return host::Converter(host::IconvName(host::g_codePage), "UTF-16LE").Run(utf16, 2, "?");
+  return host::Converter(host::IconvName(host::g_codePage), "UTF-16LE").Run(ToUtf16Le(text), 2, "?");
 }
 
 Text FromAnsi(std::string_view ansi) {
-  const std::string utf16 =
-      host::Converter("UTF-16LE", host::IconvName(host::g_codePage)).Run(std::string(ansi), 1, "\xFD\xFF");
-  Text text;
-  for (std::size_t i = 0; i + 1 < utf16.size(); i += 2)
-    text += static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) | (static_cast<unsigned char>(utf16[i + 1]) << 8));
-  return text;
+  return FromUtf16Le(
+      host::Converter("UTF-16LE", host::IconvName(host::g_codePage)).Run(std::string(ansi), 1, "\xFD\xFF"));
 }
 
 }  // namespace rt

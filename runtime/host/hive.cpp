@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "rt/error.h"
 #include "rt/forms.h"
@@ -24,7 +23,7 @@ using reg::Status;
 
 struct Value {
   std::uint32_t type;
-  std::vector<std::uint8_t> data;  // as Windows keeps it: text in UTF-16LE
+  std::string data;  // the bytes as Windows keeps them: text in UTF-16LE
 };
 
 struct KeyNode {
@@ -58,14 +57,9 @@ std::optional<std::string> RootName(Key root) {
   return std::nullopt;
 }
 
-std::vector<std::uint8_t> Utf16Le(const Text& text, bool terminate) {
-  std::vector<std::uint8_t> bytes;
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  if (terminate) bytes.insert(bytes.end(), {0, 0});
-  return bytes;
+bool IsHex(const std::string& digits, std::size_t maxLength) {
+  return !digits.empty() && digits.size() <= maxLength &&
+         digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
 class Parser {
@@ -109,10 +103,7 @@ class Parser {
 
   void Decode(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-      Text text;
-      for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-      text_ = ToUtf8(text);
+      text_ = ToUtf8(FromUtf16Le(bytes.substr(2)));
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
       text_ = bytes.substr(3);
     } else if (bytes.substr(0, 8) == "REGEDIT4") {
@@ -208,15 +199,14 @@ class Parser {
       std::size_t pos = 0;
       const std::string text = Quoted(data, pos);
       if (!Trim(data.substr(pos)).empty()) Fail("text after the closing '\"'");
-      return {reg::kSz, Utf16Le(FromUtf8(text), true)};
+      return {reg::kSz, ToUtf16Le(FromUtf8(text + '\0'))};  // with its terminator
     }
     if (data.rfind("dword:", 0) == 0) {
       const std::string digits = data.substr(6);
-      if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        Fail("dword: takes one to eight hexadecimal digits");
+      if (!IsHex(digits, 8)) Fail("dword: takes one to eight hexadecimal digits");
       const auto number = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
-      return {reg::kDword, {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
-                            static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}};
+      return {reg::kDword, {static_cast<char>(number), static_cast<char>(number >> 8),
+                            static_cast<char>(number >> 16), static_cast<char>(number >> 24)}};
     }
     std::uint32_t type = reg::kBinary;
     std::size_t pos;
@@ -225,22 +215,20 @@ class Parser {
     } else if (data.rfind("hex(", 0) == 0) {
       const std::size_t close = data.find("):");
       const std::string digits = close == std::string::npos ? "" : data.substr(4, close - 4);
-      if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        Fail("hex(type): takes a hexadecimal type");
+      if (!IsHex(digits, 8)) Fail("hex(type): takes a hexadecimal type");
       type = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
       pos = close + 2;
     } else {
       Fail("unknown value data \"" + data.substr(0, 20) + "\"");
     }
-    std::vector<std::uint8_t> bytes;
+    std::string bytes;
     std::string list = data.substr(pos);
     list.erase(std::remove_if(list.begin(), list.end(), [](char c) { return c == ' ' || c == '\t'; }), list.end());
     for (std::size_t i = 0; i < list.size();) {
       const std::size_t comma = std::min(list.find(',', i), list.size());
       const std::string byte = list.substr(i, comma - i);
-      if (byte.empty() || byte.size() > 2 || byte.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        Fail("bad byte \"" + byte + "\" in a hex list");
-      bytes.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
+      if (!IsHex(byte, 2)) Fail("bad byte \"" + byte + "\" in a hex list");
+      bytes += static_cast<char>(std::stoul(byte, nullptr, 16));
       i = comma + 1;
       if (comma + 1 == list.size()) Fail("a hex list ends with ','");
     }
@@ -348,14 +336,9 @@ Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::ui
   const auto value = node->second.values.find(host::Fold(name));
   if (value == node->second.values.end()) return kFileNotFound;
 
-  std::vector<std::uint8_t> bytes = value->second.data;
   const std::uint32_t valueType = value->second.type;
-  if (valueType == kSz || valueType == kExpandSz || valueType == kMultiSz) {
-    Text text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-    const std::string ansi = ToAnsi(text);
-    bytes.assign(ansi.begin(), ansi.end());
-  }
+  const bool text = valueType == kSz || valueType == kExpandSz || valueType == kMultiSz;
+  const std::string bytes = text ? ToAnsi(FromUtf16Le(value->second.data)) : value->second.data;
   const auto needed = static_cast<std::uint32_t>(bytes.size());
   type = valueType;
   if (!data) {

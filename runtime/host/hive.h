@@ -33,8 +33,4 @@ bool LoadHiveFromEnvironment();
 // How many keys are open now, for tests that look for leaks.
 std::size_t OpenKeyCount();
 
-// Selects the ANSI code page of the text conversions (1252 by default).
-void SetAnsiCodePage(unsigned codePage);
-unsigned AnsiCodePage();
-
 }  // namespace rt::host

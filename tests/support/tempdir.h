@@ -31,6 +31,11 @@ class TempDir {
     return file;
   }
 
+  // A stand-in program: when it runs, it appends its own path to `record`.
+  std::filesystem::path StandIn(const std::string& relative, const std::filesystem::path& record) const {
+    return Write(relative, "#!/bin/sh\necho \"$0\" >> '" + record.string() + "'\n", true);
+  }
+
   // The host path as Windows would write it: "C:\tmp\...".
   static rt::Text Windows(const std::filesystem::path& host) {
     rt::Text text = u"C:" + rt::FromUtf8(host.string());

@@ -133,39 +133,28 @@ std::string StringProperty(Window w, const char* property) {
   return value;
 }
 
+// The items of a format-32 property (atoms, windows), as Xlib hands them.
+template <class T>
+std::vector<T> Items(Window w, const char* property) {
+  const std::string bytes = StringProperty(w, property);
+  std::vector<T> items(bytes.size() / sizeof(T));
+  std::memcpy(items.data(), bytes.data(), items.size() * sizeof(T));
+  return items;
+}
+
 std::vector<std::string> AtomsProperty(Window w, const char* property) {
-  Display* d = VirtualDisplay::Get().display();
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
   std::vector<std::string> names;
-  if (XGetWindowProperty(d, w, Intern(property), 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) !=
-          Success || !data)
-    return names;
-  const auto* atoms = reinterpret_cast<const Atom*>(data);
-  for (unsigned long i = 0; i < count; ++i) {
-    char* name = XGetAtomName(d, atoms[i]);
+  for (Atom atom : Items<Atom>(w, property)) {
+    char* name = XGetAtomName(VirtualDisplay::Get().display(), atom);
     names.emplace_back(name);
     XFree(name);
   }
-  XFree(data);
   return names;
 }
 
 Window WindowProperty(Window w, const char* property) {
-  Display* d = VirtualDisplay::Get().display();
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  Window value = 0;
-  if (XGetWindowProperty(d, w, Intern(property), 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success && data) {
-    if (count == 1) value = *reinterpret_cast<const Window*>(data);
-    XFree(data);
-  }
-  return value;
+  const auto windows = Items<Window>(w, property);
+  return windows.size() == 1 ? windows[0] : 0;
 }
 
 std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
@@ -177,11 +166,9 @@ std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    const std::string pidBytes = StringProperty(children[i], "_NET_WM_PID");
-    if (pidBytes.size() < sizeof(long)) continue;
-    long windowPid = 0;
-    std::memcpy(&windowPid, pidBytes.data(), sizeof(long));
-    if (windowPid == pid && StringProperty(children[i], "_NET_WM_NAME") == name) found.push_back(children[i]);
+    const auto windowPid = Items<long>(children[i], "_NET_WM_PID");
+    if (windowPid.size() == 1 && windowPid[0] == pid && StringProperty(children[i], "_NET_WM_NAME") == name)
+      found.push_back(children[i]);
   }
   if (children) XFree(children);
   return found;

@@ -3,6 +3,7 @@
 
 #include "about/frmabout.h"
 #include "fake_platform.h"
+#include "ansi.h"
 #include "hive.h"
 #include "rt/error.h"
 #include "rt/registry.h"

@@ -11,11 +11,6 @@
 
 namespace {
 
-// A stand-in program that appends its own path to `record` when it runs.
-std::filesystem::path StandIn(const TempDir& dir, const std::string& relative, const std::filesystem::path& record) {
-  return dir.Write(relative, "#!/bin/sh\necho \"$0\" >> '" + record.string() + "'\n", true);
-}
-
 std::string WaitForRecord(const std::filesystem::path& record) {
   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -36,9 +31,9 @@ rt::ErrorNumber ErrorOf(const std::function<void()>& call) {
 TEST(StartProgram, StartsExactlyTheNamedFileEvenWithSpacesInItsPath) {
   TempDir dir;
   const auto record = dir.path() / "record";
-  const auto tool = StandIn(dir, "Program Files/MSInfo/msinfo32.exe", record);
-  StandIn(dir, "Program", record);  // what an unquoted command line would start
-  StandIn(dir, "Program.exe", record);
+  const auto tool = dir.StandIn("Program Files/MSInfo/msinfo32.exe", record);
+  dir.StandIn("Program", record);  // what an unquoted command line would start
+  dir.StandIn("Program.exe", record);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_GT(rt::StartProgram(TempDir::Windows(dir.path()) + u"\\PROGRAM FILES\\msinfo\\MSINFO32.EXE",
                              rt::WindowStyle::NormalFocus),

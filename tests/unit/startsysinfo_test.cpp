@@ -26,9 +26,9 @@ class StartSysInfo : public testing::Test {
   void SetUp() override { fake::Get().Reset(); }
   void TearDown() override { EXPECT_EQ(rt::host::OpenKeyCount(), 0u) << "a key was left open"; }
 
-  // A stand-in tool: when it runs, it adds its own path to the record.
+  // A stand-in tool, by its Windows path.
   rt::Text Tool(const std::string& relative) {
-    return TempDir::Windows(dir.Write(relative, "#!/bin/sh\necho \"$0\" >> '" + record().string() + "'\n", true));
+    return TempDir::Windows(dir.StandIn(relative, record()));
   }
   rt::Text Folder(const std::string& relative) {
     std::filesystem::create_directories(dir.path() / relative);

@@ -13,7 +13,6 @@ enum class ErrorNumber : int {
   BadFileName = 52,
   FileNotFound = 53,
   PermissionDenied = 70,
-  PathNotFound = 76,
 };
 
 // The standard description of an error number, e.g. "File not found".

@@ -39,13 +39,11 @@ constexpr std::uint32_t kRead = kReadControl | kQueryValue | kEnumerateSubKeys |
 constexpr std::uint32_t kWriteRights = kSetValue | kCreateSubKey | kCreateLink | kDelete | kWriteDac | kWriteOwner;
 
 // Value types.
-constexpr std::uint32_t kNone = 0;
 constexpr std::uint32_t kSz = 1;
 constexpr std::uint32_t kExpandSz = 2;
 constexpr std::uint32_t kBinary = 3;
 constexpr std::uint32_t kDword = 4;
 constexpr std::uint32_t kMultiSz = 7;
-constexpr std::uint32_t kQword = 11;
 
 // Opens subkey `path` (ANSI) of `parent`. On success `result` is a new handle
 // to close; otherwise `result` is unchanged.

@@ -15,9 +15,8 @@ enum class WindowStyle { Hide = 0, NormalFocus = 1, MinimizedFocus = 2, Maximize
 long StartProgram(const Text& path, WindowStyle style);
 
 // The name of the first ordinary file matching `pattern` ('*' and '?' in its
-// last component; a folder alone stands for any file in it), or the empty text
-// when none does. Raises rt::Error
-// (BadFileName) on a malformed pattern.
+// last component; a folder alone stands for any file in it), or the empty
+// text when none does. Raises rt::Error (BadFileName) on a malformed pattern.
 Text FindFile(const Text& pattern);
 
 }  // namespace rt

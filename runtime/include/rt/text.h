@@ -14,6 +14,11 @@ using Text = std::u16string;
 std::string ToUtf8(std::u16string_view text);
 Text FromUtf8(std::string_view utf8);
 
+// Text as little-endian UTF-16 bytes, as files and the registry hold it. An
+// odd last byte is dropped.
+std::string ToUtf16Le(std::u16string_view text);
+Text FromUtf16Le(std::string_view bytes);
+
 // Conversions through the system's ANSI code page, the only place text
 // changes encoding on its way to and from the registry. Characters the code
 // page cannot represent become '?'. Implemented by each platform.
