@@ -14,7 +14,7 @@ constexpr std::size_t kBufferSize = 1024;
 
 // The decimal text of a number stored little-endian, highest byte last.
 rt::Text DecimalOf(std::string_view bytes) {
-  if (bytes.size() > 8) throw rt::Error(rt::ErrorNumber::Overflow);
+  if (bytes.size() > 8) throw rt::Error(rt::ErrorKind::Overflow);
   unsigned long long number = 0;
   for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) number = (number << 8) | static_cast<unsigned char>(*byte);
   const std::string digits = std::to_string(number);
@@ -38,7 +38,7 @@ bool frmAbout::GetKeyValue(std::int32_t& KeyRoot, rt::Text& KeyName, rt::Text& S
     KeyVal.clear();
     return false;
   }
-  if (size == 0) throw rt::Error(rt::ErrorNumber::InvalidArgument);  // the key still closes
+  if (size == 0) throw rt::Error(rt::ErrorKind::InvalidArgument);  // the key still closes
 
   // The terminator and the number come from the bytes as the registry gave
   // them; only text goes through the code page, once its terminator is off.

@@ -36,5 +36,5 @@ void frmAbout::StartSysInfo() {
   } catch (const std::exception&) {
     // Every failure ends in the one message below.
   }
-  rt::MsgBox(kUnavailable, rt::vbOKOnly);
+  rt::ShowMessage(kUnavailable, rt::MessageButtons::Ok);
 }

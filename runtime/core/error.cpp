@@ -1,22 +1,23 @@
 // The runtime's error type.
 #include "rt/error.h"
 
+#include <utility>
+
 namespace rt {
 
-const char* DescriptionOf(ErrorNumber number) {
-  switch (number) {
-    case ErrorNumber::InvalidArgument: return "Invalid procedure call or argument";
-    case ErrorNumber::Overflow: return "Overflow";
-    case ErrorNumber::BadFileName: return "Bad file name or number";
-    case ErrorNumber::FileNotFound: return "File not found";
-    case ErrorNumber::PermissionDenied: return "Permission denied";
+const char* DescriptionOf(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::InvalidArgument: return "invalid argument";
+    case ErrorKind::Overflow: return "number too large";
+    case ErrorKind::BadFileName: return "bad file name";
+    case ErrorKind::FileNotFound: return "file not found";
+    case ErrorKind::PermissionDenied: return "permission denied";
   }
-  return "Application-defined or object-defined error";
+  return "error";
 }
 
-Error::Error(ErrorNumber number) : Error(number, DescriptionOf(number)) {}
+Error::Error(ErrorKind kind) : Error(kind, DescriptionOf(kind)) {}
 
-Error::Error(ErrorNumber number, const std::string& description)
-    : std::runtime_error(description), number_(number) {}
+Error::Error(ErrorKind kind, std::string description) : kind_(kind), description_(std::move(description)) {}
 
 }  // namespace rt

@@ -77,7 +77,7 @@ std::size_t Form::ControlSlot(std::string_view name, int index) const {
     return name == c.name && index == c.index;
   });
   if (found == controls.end())
-    throw Error(ErrorNumber::InvalidArgument,
+    throw Error(ErrorKind::InvalidArgument,
                 std::string(design_.name) + " has no control " + std::string(name) +
                     (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
   return static_cast<std::size_t>(found - controls.begin());
@@ -104,7 +104,7 @@ void Form::OnClick(std::size_t control) {
 
 void Form::OnCloseRequest() { Unload(); }
 
-int MsgBox(const Text& prompt, int buttons, std::optional<Text> title) {
+MessageResult ShowMessage(const Text& prompt, MessageButtons buttons, std::optional<Text> title) {
   return platform::ShowMessageBox(prompt, buttons, title ? *title : AppTitle());
 }
 

@@ -7,7 +7,7 @@
 namespace rt {
 namespace {
 
-[[noreturn]] void Bad(const char* why) { throw Error(ErrorNumber::InvalidArgument, std::string("icon: ") + why); }
+[[noreturn]] void Bad(const char* why) { throw Error(ErrorKind::InvalidArgument, std::string("icon: ") + why); }
 
 std::uint32_t Le(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
   if (at + bytes > b.size()) Bad("truncated");

@@ -21,7 +21,7 @@ class Converter {
  public:
   Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {
     if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw Error(ErrorNumber::InvalidArgument, "no conversion from " + from + " to " + to);
+      throw Error(ErrorKind::InvalidArgument, "no conversion from " + from + " to " + to);
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;

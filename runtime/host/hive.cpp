@@ -257,7 +257,7 @@ Registry& TheRegistry() {
       try {
         LoadHiveFile(path);
       } catch (const HiveError& e) {
-        throw Error(ErrorNumber::InvalidArgument, e.what());
+        throw Error(ErrorKind::InvalidArgument, e.what());
       }
     }
   }

@@ -14,7 +14,7 @@
 
 namespace rt::platform {
 
-int ShowMessageBox(const Text& prompt, int /*buttons: OK only*/, const Text& title) {
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title) {
   using host::Dpi;
   const auto px = [](int twips) { return TwipsToPixels(twips, Dpi()); };
   const host::FontChoice font = host::FontFor(nullptr);
@@ -62,7 +62,7 @@ int ShowMessageBox(const Text& prompt, int /*buttons: OK only*/, const Text& tit
                                     std::to_string(ok.w()) + ' ' + std::to_string(ok.h()) + "\tvisible\tOK\n");
   while (!done && window.shown()) Fl::wait();
   window.hide();
-  return vbOK;
+  return MessageResult::Ok;
 }
 
 void EndProgram() {

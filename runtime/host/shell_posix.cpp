@@ -87,23 +87,23 @@ int Spawn(const std::string& file, pid_t& started) {
 }  // namespace
 
 long StartProgram(const Text& path, WindowStyle /*style: the host has no window states to ask for*/) {
-  if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorNumber::InvalidArgument);
-  if (host::IsMalformedPath(path, false)) throw Error(ErrorNumber::FileNotFound);
+  if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
+  if (host::IsMalformedPath(path, false)) throw Error(ErrorKind::FileNotFound);
   const std::string file = host::ResolvePath(path);
   struct stat info;
-  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw Error(ErrorNumber::FileNotFound);
+  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw Error(ErrorKind::FileNotFound);
   pid_t started = 0;
   const int error = Spawn(file, started);
-  if (error == ENOENT || error == ENOTDIR) throw Error(ErrorNumber::FileNotFound);
-  if (error == EACCES || error == EPERM || error == ENOEXEC) throw Error(ErrorNumber::PermissionDenied);
-  if (error != 0) throw Error(ErrorNumber::FileNotFound);
+  if (error == ENOENT || error == ENOTDIR) throw Error(ErrorKind::FileNotFound);
+  if (error == EACCES || error == EPERM || error == ENOEXEC) throw Error(ErrorKind::PermissionDenied);
+  if (error != 0) throw Error(ErrorKind::FileNotFound);
   return static_cast<long>(started);
 }
 
 Text FindFile(const Text& pattern) {
-  if (pattern.empty() || host::IsMalformedPath(pattern, true)) throw Error(ErrorNumber::BadFileName);
+  if (pattern.empty() || host::IsMalformedPath(pattern, true)) throw Error(ErrorKind::BadFileName);
   const host::HostPath path = host::ResolveDirectory(pattern);
-  if (path.directory.find_first_of("*?") != std::string::npos) throw Error(ErrorNumber::BadFileName);
+  if (path.directory.find_first_of("*?") != std::string::npos) throw Error(ErrorKind::BadFileName);
   const Text name = path.name.empty() ? u"*.*" : path.name;  // a folder alone: any file in it
   std::vector<std::string> names;
   if (DIR* dir = opendir(path.directory.c_str())) {

@@ -428,10 +428,11 @@ void WaitForEvents() {
   DispatchMessageW(&message);
 }
 
-int ShowMessageBox(const Text& prompt, int buttons, const Text& title) {
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title) {
   HWND owner = GetActiveWindow();
-  return MessageBoxW(owner ? owner : win32::Owner(), win32::Wide(prompt).c_str(), win32::Wide(title).c_str(),
-                     static_cast<UINT>(buttons) | MB_SETFOREGROUND);
+  MessageBoxW(owner ? owner : win32::Owner(), win32::Wide(prompt).c_str(), win32::Wide(title).c_str(),
+              MB_OK | MB_SETFOREGROUND);
+  return MessageResult::Ok;
 }
 
 void EndProgram() { ExitProcess(0); }

@@ -50,7 +50,7 @@ Status CloseKey(Key key) { return RegCloseKey(reinterpret_cast<HKEY>(key)); }
 }  // namespace reg
 
 long StartProgram(const Text& path, WindowStyle style) {
-  if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorNumber::InvalidArgument);
+  if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   // The application name is the path itself, so nothing is parsed out of it;
   // the command line only repeats it, quoted, as the program's first argument.
   const std::wstring application = win32::Wide(path);
@@ -65,9 +65,9 @@ long StartProgram(const Text& path, WindowStyle style) {
     switch (GetLastError()) {
       case ERROR_ACCESS_DENIED:
       case ERROR_BAD_EXE_FORMAT:
-        throw Error(ErrorNumber::PermissionDenied);
+        throw Error(ErrorKind::PermissionDenied);
       default:
-        throw Error(ErrorNumber::FileNotFound);
+        throw Error(ErrorKind::FileNotFound);
     }
   }
   win32::KernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
@@ -75,7 +75,7 @@ long StartProgram(const Text& path, WindowStyle style) {
 }
 
 Text FindFile(const Text& pattern) {
-  if (pattern.empty()) throw Error(ErrorNumber::BadFileName);
+  if (pattern.empty()) throw Error(ErrorKind::BadFileName);
   std::wstring search = win32::Wide(pattern);
   if (search.back() == L'\\') search += L"*.*";  // a folder alone: any file in it
   WIN32_FIND_DATAW found{};
@@ -83,7 +83,7 @@ Text FindFile(const Text& pattern) {
   if (find == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME || error == ERROR_DIRECTORY)
-      throw Error(ErrorNumber::BadFileName);
+      throw Error(ErrorKind::BadFileName);
     return {};
   }
   struct FindCloser {

@@ -43,9 +43,9 @@ void WaitForEvents() {
   wait();
 }
 
-int ShowMessageBox(const Text& prompt, int buttons, const Text& title) {
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title) {
   fake::Get().messageBoxes.push_back({prompt, buttons, title});
-  return vbOK;
+  return MessageResult::Ok;
 }
 
 void EndProgram() { throw fake::Ended{}; }

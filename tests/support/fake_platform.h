@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "rt/text.h"
+#include "rt/forms.h"
 
 namespace fake {
 
 struct MessageBox {
   rt::Text prompt;
-  int buttons;
+  rt::MessageButtons buttons;
   rt::Text title;
 };
 

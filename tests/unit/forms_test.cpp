@@ -71,8 +71,8 @@ TEST_F(Forms, ClicksOnAnUnloadedFormAreIgnored) {
 }
 
 TEST_F(Forms, MessageBoxTitleDefaultsToTheApplicationTitle) {
-  rt::MsgBox(u"text");
-  rt::MsgBox(u"text", rt::vbOKOnly, u"other");
+  rt::ShowMessage(u"text");
+  rt::ShowMessage(u"text", rt::MessageButtons::Ok, u"other");
   ASSERT_EQ(fake::Get().messageBoxes.size(), 2u);
   EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
   EXPECT_EQ(fake::Get().messageBoxes[1].title, u"other");

@@ -96,7 +96,7 @@ TEST_F(GetKeyValueFailures, AZeroLengthValueRaisesAndLeavesKeyValAndNoOpenKey) {
     Get(u"SOFTWARE\\Test", result);
     ADD_FAILURE() << "no error raised";
   } catch (const rt::Error& e) {
-    EXPECT_EQ(e.Number(), rt::ErrorNumber::InvalidArgument);
+    EXPECT_EQ(e.Kind(), rt::ErrorKind::InvalidArgument);
   }
   EXPECT_EQ(result, u"caller's");
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "rt/error.h"
@@ -19,13 +20,14 @@ std::string WaitForRecord(const std::filesystem::path& record) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-rt::ErrorNumber ErrorOf(const std::function<void()>& call) {
+// The kind of error the call raised, or nothing.
+std::optional<rt::ErrorKind> ErrorOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const rt::Error& e) {
-    return e.Number();
+    return e.Kind();
   }
-  return rt::ErrorNumber{};
+  return std::nullopt;
 }
 
 TEST(StartProgram, StartsExactlyTheNamedFileEvenWithSpacesInItsPath) {
@@ -49,19 +51,19 @@ TEST(StartProgram, RaisesWhenTheFileCannotBeStarted) {
   const rt::Text base = TempDir::Windows(dir.path());
   struct Case {
     rt::Text path;
-    rt::ErrorNumber error;
+    rt::ErrorKind error;
   };
-  for (const Case& c : {Case{u"", rt::ErrorNumber::InvalidArgument}, Case{u"   ", rt::ErrorNumber::InvalidArgument},
-                        Case{base + u"\\missing.exe", rt::ErrorNumber::FileNotFound},
-                        Case{base + u"\\folder", rt::ErrorNumber::FileNotFound},
-                        Case{base + u"\\plain.exe", rt::ErrorNumber::PermissionDenied},
-                        Case{base + u"\\bad|name.exe", rt::ErrorNumber::FileNotFound}}) {
+  for (const Case& c : {Case{u"", rt::ErrorKind::InvalidArgument}, Case{u"   ", rt::ErrorKind::InvalidArgument},
+                        Case{base + u"\\missing.exe", rt::ErrorKind::FileNotFound},
+                        Case{base + u"\\folder", rt::ErrorKind::FileNotFound},
+                        Case{base + u"\\plain.exe", rt::ErrorKind::PermissionDenied},
+                        Case{base + u"\\bad|name.exe", rt::ErrorKind::FileNotFound}}) {
     EXPECT_EQ(ErrorOf([&] { rt::StartProgram(c.path, rt::WindowStyle::NormalFocus); }), c.error)
         << rt::ToUtf8(c.path);
   }
   chmod((dir.path() / "plain.exe").c_str(), 0755);
   EXPECT_EQ(ErrorOf([&] { rt::StartProgram(base + u"\\plain.exe", rt::WindowStyle::NormalFocus); }),
-            rt::ErrorNumber::PermissionDenied)
+            rt::ErrorKind::PermissionDenied)
       << "not a format the system can run";
 }
 
@@ -86,7 +88,7 @@ TEST(FindFile, MatchesOrdinaryFilesByPatternWithoutRegardToCase) {
 TEST(FindFile, RaisesOnAMalformedPattern) {
   for (const rt::Text& pattern : {rt::Text(u""), rt::Text(u"C:\\a<b"), rt::Text(u"C:\\a\"b"), rt::Text(u"C:\\x:y"),
                                   rt::Text(u"C:\\*\\file"), rt::Text(u"C:\\a\tb")}) {
-    EXPECT_EQ(ErrorOf([&] { rt::FindFile(pattern); }), rt::ErrorNumber::BadFileName) << rt::ToUtf8(pattern);
+    EXPECT_EQ(ErrorOf([&] { rt::FindFile(pattern); }), rt::ErrorKind::BadFileName) << rt::ToUtf8(pattern);
   }
 }
 

@@ -56,7 +56,7 @@ class StartSysInfo : public testing::Test {
   void ExpectTheMessageOnce() {
     ASSERT_EQ(fake::Get().messageBoxes.size(), 1u);
     EXPECT_EQ(fake::Get().messageBoxes[0].prompt, kUnavailable);
-    EXPECT_EQ(fake::Get().messageBoxes[0].buttons, 0);
+    EXPECT_EQ(fake::Get().messageBoxes[0].buttons, rt::MessageButtons::Ok);
     EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
   }
 

@@ -2,30 +2,34 @@
 // raised as an rt::Error, so one handler can catch them all.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 namespace rt {
 
-enum class ErrorNumber : int {
-  InvalidArgument = 5,  // "Invalid procedure call or argument"
-  Overflow = 6,
-  BadFileName = 52,
-  FileNotFound = 53,
-  PermissionDenied = 70,
+enum class ErrorKind {
+  InvalidArgument,
+  Overflow,
+  BadFileName,
+  FileNotFound,
+  PermissionDenied,
 };
 
-// The standard description of an error number, e.g. "File not found".
-const char* DescriptionOf(ErrorNumber number);
+// The plain description of an error kind, e.g. "file not found".
+const char* DescriptionOf(ErrorKind kind);
 
-class Error : public std::runtime_error {
+// Derives from std::exception alone and keeps its own text, so raising one
+// needs nothing of the standard library's exception classes.
+class Error : public std::exception {
  public:
-  explicit Error(ErrorNumber number);
-  Error(ErrorNumber number, const std::string& description);
-  ErrorNumber Number() const noexcept { return number_; }
+  explicit Error(ErrorKind kind);
+  Error(ErrorKind kind, std::string description);
+  ErrorKind Kind() const noexcept { return kind_; }
+  const char* what() const noexcept override { return description_.c_str(); }
 
  private:
-  ErrorNumber number_;
+  ErrorKind kind_;
+  std::string description_;
 };
 
 }  // namespace rt

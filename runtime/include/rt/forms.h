@@ -157,12 +157,14 @@ struct Handler<void (F::*)(int)> {
 template <auto M>
 constexpr ClickHandler On = &detail::Handler<decltype(M)>::template Call<M>;
 
-// Message box button styles and results; style 0 is OK only, no icon.
-constexpr int vbOKOnly = 0;
-constexpr int vbOK = 1;
+// A message box's buttons, and the one the user pressed. Ok: an OK button
+// alone, and no icon.
+enum class MessageButtons { Ok };
+enum class MessageResult { Ok };
 
 // Shows a modal message box; the title defaults to the application title.
-int MsgBox(const Text& prompt, int buttons = vbOKOnly, std::optional<Text> title = std::nullopt);
+MessageResult ShowMessage(const Text& prompt, MessageButtons buttons = MessageButtons::Ok,
+                          std::optional<Text> title = std::nullopt);
 
 // Ends the program at once: every window closes, no further event code runs.
 [[noreturn]] void End();

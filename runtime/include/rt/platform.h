@@ -28,7 +28,7 @@ std::unique_ptr<FormPeer> CreateFormPeer(Form& form);
 // Blocks until at least one event has been handled.
 void WaitForEvents();
 
-int ShowMessageBox(const Text& prompt, int buttons, const Text& title);
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title);
 
 [[noreturn]] void EndProgram();
 
