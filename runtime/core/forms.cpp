@@ -1,17 +1,29 @@
 // The portable half of the forms engine: a form's load, its run-time
-// properties, modal showing and the program's run.
+// properties, modality, focus, and the program's run.
 #include "rt/forms.h"
 
 #include <algorithm>
 #include <string>
 
 #include "rt/error.h"
+#include "rt/keys.h"
+#include "rt/layout.h"
+#include "rt/twips.h"
 #include "rt/platform.h"
 
 namespace rt {
 namespace {
 
-int g_loadedForms = 0;
+// Loaded forms in the order they were loaded; the active one is the last
+// that is enabled.
+std::vector<Form*>& LoadedForms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+bool Clickable(const ControlDesign& c) {
+  return c.visible && (c.kind == ControlKind::CommandButton || c.kind == ControlKind::Menu);
+}
 
 }  // namespace
 
@@ -20,33 +32,73 @@ struct Form::Loaded {
   Text caption;
   std::vector<Text> controlCaptions;
   std::unique_ptr<FormPeer> peer;
+  int disabledBy = 0;               // modal forms shown above this one
+  Form* owner = nullptr;            // a modal form's owner
+  std::vector<Form*> disabled;      // the forms this modal form disabled
+  std::optional<std::size_t> focused;
 };
 
 Form::Form(const FormDesign& design) : design_(design) {}
 
 Form::~Form() {
-  if (loaded_) --g_loadedForms;
+  auto& forms = LoadedForms();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-bool Form::AnyLoaded() { return g_loadedForms > 0; }
+bool Form::AnyLoaded() { return !LoadedForms().empty(); }
+
+Form* Form::Active() { return ActiveBut(nullptr); }
+
+Form* Form::ActiveBut(const Form* except) {
+  const auto& forms = LoadedForms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+    if (*form != except && (*form)->IsEnabled()) return *form;
+  return nullptr;
+}
+
+bool Form::IsEnabled() const { return loaded_ && loaded_->disabledBy == 0; }
+
+FormPeer* Form::Peer() const { return loaded_ ? loaded_->peer.get() : nullptr; }
+
+std::vector<Form*> Form::DisableOthers(const Form* except) {
+  std::vector<Form*> disabled;
+  for (Form* other : LoadedForms()) {
+    if (other == except) continue;
+    if (other->loaded_->disabledBy++ == 0) other->Peer()->SetEnabled(false);
+    disabled.push_back(other);
+  }
+  return disabled;
+}
+
+void Form::EnableAgain(const std::vector<Form*>& forms) {
+  for (Form* form : forms) {
+    if (form->loaded_ && form->loaded_->disabledBy > 0 && --form->loaded_->disabledBy == 0)
+      form->Peer()->SetEnabled(true);
+  }
+}
 
 void Form::EnsureLoaded() {
   if (loaded_) return;
   auto state = std::make_unique<Loaded>();
   state->caption = design_.caption;
   for (const ControlDesign& control : design_.controls) state->controlCaptions.emplace_back(control.caption);
+  // The form counts as loaded only once its window exists.
+  state->peer = platform::CreateFormPeer(*this);
+  state->peer->SetCaption(state->caption);
+  for (std::size_t i = 0; i < design_.controls.size(); ++i) state->peer->SetControlCaption(i, state->controlCaptions[i]);
   loaded_ = std::move(state);
-  ++g_loadedForms;
-  loaded_->peer = platform::CreateFormPeer(*this);
-  loaded_->peer->SetCaption(loaded_->caption);
-  for (std::size_t i = 0; i < design_.controls.size(); ++i)
-    loaded_->peer->SetControlCaption(i, loaded_->controlCaptions[i]);
+  LoadedForms().push_back(this);
   Load();
 }
 
 void Form::Show(ShowMode mode) {
   EnsureLoaded();
-  loaded_->peer->Show(mode);
+  if (mode == ShowMode::Modal && !loaded_->owner) {
+    loaded_->owner = ActiveBut(this);
+    loaded_->disabled = DisableOthers(this);
+  }
+  Form* owner = loaded_->owner;
+  loaded_->peer->Show(mode, owner ? owner->Peer() : nullptr);
   if (mode == ShowMode::Modal) {
     while (IsLoaded()) platform::WaitForEvents();
   }
@@ -54,10 +106,18 @@ void Form::Show(ShowMode mode) {
 
 void Form::Unload() {
   if (!loaded_) return;
+  // Modal forms this one owns go first.
+  for (Form* other : std::vector<Form*>(LoadedForms()))
+    if (other != this && other->loaded_ && other->loaded_->owner == this) other->Unload();
+  if (!loaded_) return;
+
   // Keep the state alive until the peer is gone, so late events see it.
   std::unique_ptr<Loaded> state = std::move(loaded_);
-  --g_loadedForms;
+  auto& forms = LoadedForms();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  EnableAgain(state->disabled);
   state->peer.reset();
+  if (state->owner && state->owner->IsEnabled()) state->owner->Peer()->Activate();
 }
 
 Text Form::Caption() {
@@ -96,16 +156,61 @@ void Form::SetControlCaption(std::string_view name, Text caption, int index) {
   loaded_->peer->SetControlCaption(slot, loaded_->controlCaptions[slot]);
 }
 
-void Form::OnClick(std::size_t control) {
-  if (!loaded_ || control >= design_.controls.size()) return;
-  const ControlDesign& design = design_.controls[control];
-  if (design.click) design.click(*this, design.index);
+Text Form::CopyText(std::u16string_view lineEnd) {
+  EnsureLoaded();
+  const FormLayout layout = LayoutAt(design_, kDefaultDpi);
+  std::vector<std::size_t> labels;
+  for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+    const ControlDesign& c = design_.controls[i];
+    if (c.kind == ControlKind::Label && c.visible && !loaded_->controlCaptions[i].empty()) labels.push_back(i);
+  }
+  std::stable_sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
+    const PixelRect &ra = layout.controls[a], &rb = layout.controls[b];
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+  });
+  Text text;
+  for (std::size_t i : labels) text += loaded_->controlCaptions[i] + Text(lineEnd);
+  return text;
 }
 
-void Form::OnCloseRequest() { Unload(); }
+void Form::OnClick(std::size_t control) {
+  if (!IsEnabled() || control >= design_.controls.size()) return;
+  const ControlDesign& design = design_.controls[control];
+  if (Clickable(design) && design.click) design.click(*this, design.index);
+}
+
+void Form::OnCloseRequest() {
+  if (IsEnabled()) Unload();
+}
+
+void Form::OnWindowDestroyed() { Unload(); }
+
+bool Form::OnKey(Key key) {
+  if (!IsEnabled()) return false;
+  const std::optional<std::size_t> button = ButtonForKey(design_, key, loaded_->focused);
+  if (!button) return false;
+  OnClick(*button);
+  return true;
+}
+
+void Form::OnFocus(std::size_t control) {
+  if (loaded_ && control < design_.controls.size()) loaded_->focused = control;
+}
+
+std::optional<std::size_t> Form::OnActivate() {
+  if (!loaded_) return std::nullopt;
+  loaded_->focused = FocusOnActivate(design_, loaded_->focused);
+  return loaded_->focused;
+}
 
 MessageResult ShowMessage(const Text& prompt, MessageButtons buttons, std::optional<Text> title) {
-  return platform::ShowMessageBox(prompt, buttons, title ? *title : AppTitle());
+  Form* owner = Form::Active();
+  const std::vector<Form*> disabled = Form::DisableOthers(nullptr);
+  const MessageResult result =
+      platform::ShowMessageBox(prompt, buttons, title ? *title : AppTitle(), owner ? owner->Peer() : nullptr);
+  Form::EnableAgain(disabled);
+  if (owner && owner->IsEnabled()) owner->Peer()->Activate();
+  return result;
 }
 
 void End() { platform::EndProgram(); }

@@ -93,14 +93,6 @@ FontChoice FontFor(const FontDesign* font, int dpi) {
   return {FaceFor(font->name, font->weight >= 700, font->italic), PointsToPixels(font->size, dpi)};
 }
 
-TextExtent MeasureText(const Text& text, const FontChoice& font, int wrapWidth) {
-  const std::string utf8 = ToUtf8(text);
-  fl_font(font.face, font.size);
-  int width = wrapWidth, height = 0;
-  fl_measure(utf8.c_str(), width, height, 0);
-  return {width, height};
-}
-
 int MenuBarHeight() { return TwipsToPixels(kMenuBarTwips, g_dpi); }
 
 }  // namespace rt::host

@@ -22,13 +22,6 @@ struct FontChoice {
 };
 FontChoice FontFor(const FontDesign* font, int dpi = Dpi());
 
-// The pixels a caption takes in a font, wrapped at `wrapWidth` (0: one line).
-struct TextExtent {
-  int width;
-  int height;
-};
-TextExtent MeasureText(const Text& text, const FontChoice& font, int wrapWidth);
-
 // Height of a form's menu bar, in pixels.
 int MenuBarHeight();
 

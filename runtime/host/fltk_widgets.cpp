@@ -3,50 +3,75 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
-#include <cstdlib>
-
-#include "rt/icon.h"
+#include <map>
 
 namespace rt::host {
+namespace {
+
+std::vector<FormWindow*>& Windows() {
+  static std::vector<FormWindow*> windows;
+  return windows;
+}
+
+// Hands each event to the runtime's handler of its window before FLTK sees it.
+int Dispatch(int event, Fl_Window* window) {
+  auto* form = dynamic_cast<FormWindow*>(window);
+  if (form && form->events() && form->events()->OnEvent(event)) return 1;
+  return Fl::handle_(event, window);
+}
+
+}  // namespace
 
 Fl_Color FltkColour(Colour bgr) {
   return fl_rgb_color(static_cast<uchar>(bgr & 0xFF), static_cast<uchar>((bgr >> 8) & 0xFF),
                       static_cast<uchar>((bgr >> 16) & 0xFF));
 }
 
-std::string EscapeSymbols(const std::string& utf8) {
+std::string PlainLabel(const Text& caption, ControlKind kind) {
+  const bool shortcuts = kind == ControlKind::CommandButton;
   std::string out;
-  for (char c : utf8) {
+  for (char c : ToUtf8(caption)) {
     out += c;
-    if (c == '@') out += '@';
+    if (c == '@' || (c == '&' && shortcuts)) out += c;
   }
   return out;
 }
 
-const Image& AppIconImage() {
-  static const Image image = DecodeIco(AppIconFile());
-  return image;
+const AppIcon& AppIcon::At(int size) {
+  static std::map<int, std::unique_ptr<AppIcon>> icons;
+  auto& icon = icons[size];
+  if (!icon) icon.reset(new AppIcon(size));
+  return *icon;
 }
 
-Fl_RGB_Image* AppIcon() {
-  static std::unique_ptr<Fl_RGB_Image> icon = [] {
-    const Image& image = AppIconImage();
-    static std::vector<uchar> rgba;
-    for (std::uint32_t p : image.argb) {
-      rgba.insert(rgba.end(), {static_cast<uchar>(p >> 16), static_cast<uchar>(p >> 8), static_cast<uchar>(p),
+AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodeIco(AppIconFile()), size)) {
+  for (std::uint32_t p : pixels_.argb) {
+    rgba_.insert(rgba_.end(), {static_cast<uchar>(p >> 16), static_cast<uchar>(p >> 8), static_cast<uchar>(p),
                                static_cast<uchar>(p >> 24)});
-    }
-    return std::make_unique<Fl_RGB_Image>(rgba.data(), image.width, image.height, 4);
-  }();
-  return icon.get();
+  }
+  image_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), pixels_.width, pixels_.height, 4);
 }
 
-FormWindow::FormWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) { end(); }
+FormWindow::FormWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {
+  end();
+  if (Fl::event_dispatch() != &Dispatch) Fl::event_dispatch(&Dispatch);
+  Windows().push_back(this);
+}
 
-void FormWindow::Map(const WindowHints& hints) {
+FormWindow::~FormWindow() { Windows().erase(std::remove(Windows().begin(), Windows().end(), this), Windows().end()); }
+
+FormWindow* FormWindow::Find(unsigned long xid) {
+  for (FormWindow* window : Windows())
+    if (window->shown() && fl_xid(window) == xid) return window;
+  return nullptr;
+}
+
+void FormWindow::Map(const WindowHints& hints, const std::string& controls) {
   hints_ = hints;
+  controls_ = controls;
   if (!hints.manualPosition) Fl_Double_Window::position(0, 0);  // the window system places it
   force_position(hints.manualPosition ? 1 : 0);
   show();
@@ -57,25 +82,15 @@ void FormWindow::show() {
     Fl_Double_Window::show();  // raises it
     return;
   }
-  CreateAndMap(*this, hints_);
+  CreateAndMap(*this, hints_, controls_);
 }
 
-CommandButton::CommandButton(int x, int y, int w, int h, bool isDefault, bool isCancel)
-    : Fl_Button(x, y, w, h), default_(isDefault), cancel_(isCancel) {}
+CommandButton::CommandButton(int x, int y, int w, int h, bool isDefault) : Fl_Button(x, y, w, h), default_(isDefault) {}
 
 int CommandButton::handle(int event) {
-  if (event == FL_SHORTCUT && active_r() && visible_r()) {
-    const int key = Fl::event_key();
-    if ((default_ && (key == FL_Enter || key == FL_KP_Enter)) || (cancel_ && key == FL_Escape)) {
-      do_callback();
-      return 1;
-    }
-  }
-  if (event == FL_KEYBOARD && Fl::focus() == this && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-    do_callback();  // Enter clicks the focused button, as Space does
-    return 1;
-  }
-  return Fl_Button::handle(event);
+  const int used = Fl_Button::handle(event);
+  if (event == FL_FOCUS && used && onFocus) onFocus();
+  return used;
 }
 
 void CommandButton::draw() {
@@ -112,30 +127,89 @@ LabelBox::LabelBox(int x, int y, int w, int h, Alignment alignment) : Fl_Box(x, 
   align(FL_ALIGN_TOP | horizontal | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
 }
 
-void LabelBox::draw() { draw_label(x(), y(), w(), h(), align()); }
-
-PictureBox::PictureBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { box(FL_NO_BOX); }
-
-void PictureBox::SetImage(Fl_RGB_Image* image, bool autoSize) {
-  this->image(image);
-  align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-  if (autoSize && image) size(image->w(), image->h());
+void LabelBox::Extent(int& width, int& height) const {
+  // What draw_label() measures: the label's font, wrapped at the box's width.
+  width = w();
+  height = 0;
+  fl_font(labelfont(), labelsize());
+  fl_measure(label() ? label() : "", width, height, 0);
 }
 
-LineWidget::LineWidget(int x1, int y1, int x2, int y2, int width, Colour colour)
-    : Fl_Widget(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + width, std::abs(y2 - y1) + width),
-      x1_(x1), y1_(y1), x2_(x2), y2_(y2), width_(width) {
+void LabelBox::draw() { draw_label(x(), y(), w(), h(), align()); }
+
+PictureBox::PictureBox(int x, int y, int w, int h, Fl_RGB_Image* image) : Fl_Box(x, y, w, h) {
+  box(FL_NO_BOX);
+  this->image(image);
+  align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+}
+
+LineWidget::LineWidget(const PixelRect& band, Colour colour) : Fl_Widget(band.x, band.y, band.w, band.h) {
   color(FltkColour(colour));
   clear_visible_focus();
 }
 
 void LineWidget::draw() {
   fl_color(color());
-  fl_line_style(FL_SOLID, width_);
-  // A line `width_` wide lies below and right of its points, inside its box.
-  const int shift = width_ / 2;
-  fl_line(x1_, y1_ + shift, x2_, y2_ + shift);
-  fl_line_style(0);
+  fl_rectf(x(), y(), w(), h());
+}
+
+MenuBar::MenuBar(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
+  box(FL_FLAT_BOX);
+  clear_visible_focus();
+}
+
+void MenuBar::SetEntries(std::vector<std::string> captions) {
+  captions_ = std::move(captions);
+  redraw();
+}
+
+void MenuBar::SetHighlighted(std::optional<std::size_t> entry) {
+  if (entry == highlighted_) return;
+  highlighted_ = entry;
+  redraw();
+}
+
+PixelRect MenuBar::EntryBox(std::size_t entry) const {
+  fl_font(labelfont(), labelsize());
+  const int pad = std::max(4, labelsize() * 2 / 3);
+  int left = x();
+  for (std::size_t i = 0; i < captions_.size(); ++i) {
+    int width = 0, height = 0;
+    fl_measure(captions_[i].c_str(), width, height, 0);
+    const PixelRect box{left, y(), width + 2 * pad, h()};
+    if (i == entry) return box;
+    left += box.w;
+  }
+  return {};
+}
+
+int MenuBar::handle(int event) {
+  if (event == FL_PUSH) {
+    for (std::size_t i = 0; i < captions_.size(); ++i) {
+      const PixelRect box = EntryBox(i);
+      if (Fl::event_x() >= box.x && Fl::event_x() < box.x + box.w) {
+        if (onChoose) onChoose(i);
+        return 1;
+      }
+    }
+    return 1;
+  }
+  return Fl_Widget::handle(event);
+}
+
+void MenuBar::draw() {
+  draw_box();
+  for (std::size_t i = 0; i < captions_.size(); ++i) {
+    const PixelRect box = EntryBox(i);
+    const bool lit = highlighted_ == i;
+    if (lit) {
+      fl_color(FL_SELECTION_COLOR);
+      fl_rectf(box.x, box.y, box.w, box.h);
+    }
+    fl_color(lit ? fl_contrast(labelcolor(), FL_SELECTION_COLOR) : labelcolor());
+    fl_font(labelfont(), labelsize());
+    fl_draw(captions_[i].c_str(), box.x, box.y, box.w, box.h, FL_ALIGN_CENTER, nullptr, 0);
+  }
 }
 
 }  // namespace rt::host

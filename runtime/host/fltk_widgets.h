@@ -7,46 +7,89 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "rt/forms.h"
+#include "rt/icon.h"
+#include "rt/layout.h"
+#include "rt/platform.h"
 #include "x11_window.h"
 
 namespace rt::host {
 
 Fl_Color FltkColour(Colour bgr);
 
-// FLTK draws "@..." in labels as symbols; captions are plain text.
-std::string EscapeSymbols(const std::string& utf8);
+// FLTK draws "@..." in labels as symbols, and "&x" in buttons as a
+// shortcut; captions are plain text.
+std::string PlainLabel(const Text& caption, ControlKind kind);
 
-// The application icon, decoded once.
-const Image& AppIconImage();
-Fl_RGB_Image* AppIcon();
+// The application icon at one size, scaled from the one 32 x 32 image: its
+// pixels and the FLTK image drawn from them, kept together.
+class AppIcon {
+ public:
+  static const AppIcon& At(int size);  // made once a size
+  const Image& pixels() const { return pixels_; }
+  Fl_RGB_Image* image() const { return image_.get(); }
+
+ private:
+  explicit AppIcon(int size);
+  Image pixels_;
+  std::vector<uchar> rgba_;
+  std::unique_ptr<Fl_RGB_Image> image_;
+};
+
+// What a top-level window reports to the runtime before FLTK handles it.
+class WindowEvents {
+ public:
+  // True when the event was used up.
+  virtual bool OnEvent(int event) = 0;
+  virtual void OnDestroyed() = 0;  // by another X client
+
+ protected:
+  ~WindowEvents() = default;
+};
 
 // A top-level window whose X window the runtime creates (see x11_window.h).
 class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(int x, int y, int w, int h);
-  void Map(const WindowHints& hints);
+  ~FormWindow() override;
+  // `controls` is published on the window before it is mapped.
+  void Map(const WindowHints& hints, const std::string& controls);
   void show() override;
+  void SetEvents(WindowEvents* events) { events_ = events; }
+  WindowEvents* events() const { return events_; }
+  bool destroyed() const { return destroyed_; }
+  void MarkDestroyed() { destroyed_ = true; }
+  // The FormWindow of an X window, or null.
+  static FormWindow* Find(unsigned long xid);
 
  private:
   WindowHints hints_;
+  std::string controls_;
+  WindowEvents* events_ = nullptr;  // not owned
+  bool destroyed_ = false;
 };
 
-// Command button with the default (Enter) and cancel (Esc) roles.
+// The window of a form's peer.
+Fl_Window* WindowOf(FormPeer& peer);
+
+// Command button with the default (Enter) frame; reports when it takes the focus.
 class CommandButton : public Fl_Button {
  public:
-  CommandButton(int x, int y, int w, int h, bool isDefault, bool isCancel);
+  CommandButton(int x, int y, int w, int h, bool isDefault);
   int handle(int event) override;
+  std::function<void()> onFocus;
 
  protected:
   void draw() override;
 
  private:
   bool default_;
-  bool cancel_;
 };
 
 // A captioned group box; its caption sits on the top edge.
@@ -62,6 +105,8 @@ class FrameGroup : public Fl_Group {
 class LabelBox : public Fl_Box {
  public:
   LabelBox(int x, int y, int w, int h, Alignment alignment);
+  // The pixels the caption takes, drawn as draw() draws it.
+  void Extent(int& width, int& height) const;
 
  protected:
   void draw() override;  // text from the box's edges, without FLTK's 3-pixel inset
@@ -69,20 +114,37 @@ class LabelBox : public Fl_Box {
 
 class PictureBox : public Fl_Box {
  public:
-  PictureBox(int x, int y, int w, int h);
-  void SetImage(Fl_RGB_Image* image, bool autoSize);
+  PictureBox(int x, int y, int w, int h, Fl_RGB_Image* image);
 };
 
-// A straight line between two points, `width` pixels wide.
+// A line as the band it paints.
 class LineWidget : public Fl_Widget {
  public:
-  LineWidget(int x1, int y1, int x2, int y2, int width, Colour colour);
+  LineWidget(const PixelRect& band, Colour colour);
+
+ protected:
+  void draw() override;
+};
+
+// The form's menu bar: top-level entries without sub-items, one of which the
+// keyboard mode may highlight.
+class MenuBar : public Fl_Widget {
+ public:
+  MenuBar(int x, int y, int w, int h);
+  void SetEntries(std::vector<std::string> captions);
+  void SetHighlighted(std::optional<std::size_t> entry);
+  std::optional<std::size_t> highlighted() const { return highlighted_; }
+  // The entry's box in window coordinates.
+  PixelRect EntryBox(std::size_t entry) const;
+  std::function<void(std::size_t)> onChoose;
+  int handle(int event) override;
 
  protected:
   void draw() override;
 
  private:
-  int x1_, y1_, x2_, y2_, width_;
+  std::vector<std::string> captions_;
+  std::optional<std::size_t> highlighted_;
 };
 
 }  // namespace rt::host

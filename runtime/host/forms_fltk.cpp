@@ -1,30 +1,25 @@
 // The host's form peer: a loaded form as an FLTK window with its controls,
-// laid out from the design in twips at the display's DPI.
+// placed from the forms engine's layout at the display's DPI, with the
+// keyboard, focus and modality the engine decides; and the end of the program.
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Group.H>
-#include <FL/Fl_Menu_Bar.H>
-#include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "display.h"
 #include "fltk_widgets.h"
-#include "rt/icon.h"
+#include "rt/keys.h"
 #include "rt/platform.h"
-#include "rt/twips.h"
 #include "x11_window.h"
 
 namespace rt::host {
 namespace {
-
-int Px(int twips) { return TwipsToPixels(twips, Dpi()); }
 
 const char* KindName(ControlKind kind) {
   switch (kind) {
@@ -38,28 +33,61 @@ const char* KindName(ControlKind kind) {
   return "?";
 }
 
-class FltkFormPeer final : public FormPeer {
+Key KeyOf(int key) {
+  switch (key) {
+    case FL_Enter:
+    case FL_KP_Enter: return Key::Enter;
+    case FL_Escape: return Key::Escape;
+    case ' ': return Key::Space;
+    case FL_Down: return Key::Down;
+    case FL_Left: return Key::Left;
+    case FL_Right: return Key::Right;
+    case FL_F + 10: return Key::F10;
+    case FL_Alt_L:
+    case FL_Alt_R: return Key::Alt;
+    default: return Key::Other;
+  }
+}
+
+bool IsMouse(int event) {
+  return event == FL_PUSH || event == FL_RELEASE || event == FL_DRAG || event == FL_MOUSEWHEEL;
+}
+
+class FltkFormPeer final : public FormPeer, public WindowEvents {
  public:
   explicit FltkFormPeer(Form& form);
   ~FltkFormPeer() override;
 
   void SetCaption(const Text& caption) override;
   void SetControlCaption(std::size_t control, const Text& caption) override;
-  void Show(ShowMode mode) override;
+  void Show(ShowMode mode, FormPeer* owner) override;
+  void SetEnabled(bool enabled) override;
+  void Activate() override;
+
+  bool OnEvent(int event) override;
+  void OnDestroyed() override { form_.OnWindowDestroyed(); }  // destroys this peer
+  FormWindow* window() const { return window_; }
 
  private:
   void Build();
-  Fl_Widget* MakeControl(std::size_t slot, int originX, int originY);
+  Fl_Widget* MakeControl(std::size_t slot, const PixelRect& r);
+  bool OnKey(int event);
+  void Focus(std::optional<std::size_t> slot);
+  void Highlight(std::optional<std::size_t> entry);
+  std::string Describe() const;
   void Publish();
   static void OnWidget(Fl_Widget* widget, void* data);
   static void OnWindow(Fl_Widget* widget, void* data);
 
   Form& form_;
   const FormDesign& design_;
+  const FormLayout layout_;
   int clientTop_ = 0;
   FormWindow* window_ = nullptr;  // owns every widget below
-  Fl_Menu_Bar* menuBar_ = nullptr;
-  std::vector<Fl_Menu_Item> menu_;
+  MenuBar* menuBar_ = nullptr;
+  std::vector<std::size_t> menuSlots_;  // control slots of the menu entries, in order
+  MenuKeys menuKeys_;
+  bool enabled_ = true;
   std::vector<Fl_Widget*> widgets_;  // by control slot; null for menus
   std::vector<std::string> captions_;
   struct Binding {
@@ -69,35 +97,50 @@ class FltkFormPeer final : public FormPeer {
   std::vector<Binding> bindings_;  // callback data, one a control; never resized after Build()
 };
 
-FltkFormPeer::FltkFormPeer(Form& form) : form_(form), design_(form.Design()) { Build(); }
+std::vector<std::size_t> MenuSlots(const FormDesign& design) {
+  std::vector<std::size_t> slots;
+  for (std::size_t i = 0; i < design.controls.size(); ++i)
+    if (design.controls[i].kind == ControlKind::Menu) slots.push_back(i);
+  return slots;
+}
+
+FltkFormPeer::FltkFormPeer(Form& form)
+    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi())), menuSlots_(MenuSlots(design_)),
+      menuKeys_(menuSlots_.size()) {
+  Build();
+}
 
 FltkFormPeer::~FltkFormPeer() {
+  window_->SetEvents(nullptr);
   // The peer may go from inside one of its own widgets' callbacks.
-  window_->hide();
+  if (window_->destroyed())
+    ForgetDestroyedWindow(*window_);
+  else
+    window_->hide();
   Fl::delete_widget(window_);
 }
 
 void FltkFormPeer::Build() {
   const auto& controls = design_.controls;
-  const bool hasMenu = std::any_of(controls.begin(), controls.end(),
-                                   [](const ControlDesign& c) { return c.kind == ControlKind::Menu; });
-  clientTop_ = hasMenu ? MenuBarHeight() : 0;
-  const int width = Px(design_.clientWidth);
-  const int height = Px(design_.clientHeight) + clientTop_;
-  window_ = new FormWindow(Px(design_.left), Px(design_.top), width, height);
+  clientTop_ = menuSlots_.empty() ? 0 : MenuBarHeight();
+  const int width = layout_.clientWidth;
+  window_ = new FormWindow(layout_.origin.x, layout_.origin.y, width, layout_.clientHeight + clientTop_);
   window_->callback(&FltkFormPeer::OnWindow, this);
+  window_->SetEvents(this);
   captions_.resize(controls.size());
   widgets_.assign(controls.size(), nullptr);
   for (std::size_t i = 0; i < controls.size(); ++i) bindings_.push_back({this, i});
 
   window_->begin();
-  if (hasMenu) {
-    menuBar_ = new Fl_Menu_Bar(0, 0, width, clientTop_);
+  if (!menuSlots_.empty()) {
+    menuBar_ = new MenuBar(0, 0, width, clientTop_);
     const FontChoice font = FontFor(nullptr);
-    menuBar_->textfont(font.face);
-    menuBar_->textsize(font.size);
-    menuBar_->box(FL_FLAT_BOX);
-    menuBar_->down_box(FL_FLAT_BOX);
+    menuBar_->labelfont(font.face);
+    menuBar_->labelsize(font.size);
+    menuBar_->onChoose = [this](std::size_t entry) {
+      Highlight(std::nullopt);
+      form_.OnClick(menuSlots_[entry]);
+    };
   }
   // Controls in stored order, which is also their drawing order; frames hold
   // the controls that name them as container.
@@ -105,15 +148,10 @@ void FltkFormPeer::Build() {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlDesign& c = controls[i];
     if (c.kind == ControlKind::Menu) continue;
-    Fl_Group* parent = window_;
-    int originX = 0, originY = clientTop_;
-    if (c.container) {
-      parent = frames.at(c.container);
-      originX = parent->x();
-      originY = parent->y();
-    }
+    Fl_Group* parent = c.container ? frames.at(c.container) : window_;
     parent->begin();
-    widgets_[i] = MakeControl(i, originX, originY);
+    const PixelRect& r = layout_.controls[i];
+    widgets_[i] = MakeControl(i, {r.x, r.y + clientTop_, r.w, r.h});
     parent->end();
     if (c.kind == ControlKind::Frame) frames[c.name] = static_cast<Fl_Group*>(widgets_[i]);
     window_->begin();
@@ -121,40 +159,39 @@ void FltkFormPeer::Build() {
   window_->end();
 }
 
-Fl_Widget* FltkFormPeer::MakeControl(std::size_t slot, int originX, int originY) {
+Fl_Widget* FltkFormPeer::MakeControl(std::size_t slot, const PixelRect& r) {
   const ControlDesign& c = design_.controls[slot];
-  const FontChoice font = FontFor(c.font ? &*c.font : nullptr);
-  const int x = originX + Px(c.left), y = originY + Px(c.top), w = Px(c.width), h = Px(c.height);
   Fl_Widget* widget = nullptr;
   switch (c.kind) {
     case ControlKind::CommandButton: {
-      auto* button = new CommandButton(x, y, w, h, c.isDefault, c.isCancel);
+      auto* button = new CommandButton(r.x, r.y, r.w, r.h, c.isDefault);
       button->callback(&FltkFormPeer::OnWidget, &bindings_[slot]);
+      button->onFocus = [this, slot] {
+        form_.OnFocus(slot);
+        if (window_->shown()) Publish();
+      };
       widget = button;
       break;
     }
     case ControlKind::Frame: {
-      auto* frame = new FrameGroup(x, y, w, h);
+      auto* frame = new FrameGroup(r.x, r.y, r.w, r.h);
       frame->end();
       widget = frame;
       break;
     }
     case ControlKind::Label:
-      widget = new LabelBox(x, y, w, h, c.alignment);
+      widget = new LabelBox(r.x, r.y, r.w, r.h, c.alignment);
       break;
-    case ControlKind::PictureBox: {
-      auto* picture = new PictureBox(x, y, w, h);
-      if (c.showsAppIcon) picture->SetImage(AppIcon(), c.autoSize);
-      widget = picture;
+    case ControlKind::PictureBox:
+      widget = new PictureBox(r.x, r.y, r.w, r.h, c.showsAppIcon ? AppIcon::At(layout_.iconSize).image() : nullptr);
       break;
-    }
     case ControlKind::Line:
-      widget = new LineWidget(originX + Px(c.from.x), originY + Px(c.from.y), originX + Px(c.to.x),
-                              originY + Px(c.to.y), c.borderWidth, c.foreColor.value_or(0));
+      widget = new LineWidget(r, c.foreColor.value_or(0));
       break;
     case ControlKind::Menu:
       return nullptr;
   }
+  const FontChoice font = FontFor(c.font ? &*c.font : nullptr);
   widget->labelfont(font.face);
   widget->labelsize(font.size);
   if (c.foreColor && c.kind != ControlKind::Line) widget->labelcolor(FltkColour(*c.foreColor));
@@ -172,60 +209,127 @@ void FltkFormPeer::SetControlCaption(std::size_t slot, const Text& caption) {
   captions_[slot] = ToUtf8(caption);
   const ControlDesign& c = design_.controls[slot];
   if (c.kind == ControlKind::Menu) {
-    menu_.clear();
-    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
-      if (design_.controls[i].kind != ControlKind::Menu) continue;
-      Fl_Menu_Item item{};
-      item.text = captions_[i].c_str();
-      item.callback_ = &FltkFormPeer::OnWidget;
-      item.user_data_ = &bindings_[i];
-      menu_.push_back(item);
-    }
-    menu_.push_back(Fl_Menu_Item{});
-    menuBar_->menu(menu_.data());
+    std::vector<std::string> entries;
+    for (std::size_t i : menuSlots_) entries.push_back(captions_[i]);
+    menuBar_->SetEntries(std::move(entries));
   } else if (c.kind != ControlKind::Line && c.kind != ControlKind::PictureBox) {
-    widgets_[slot]->copy_label(EscapeSymbols(captions_[slot]).c_str());
+    widgets_[slot]->copy_label(PlainLabel(caption, c.kind).c_str());
   }
   if (window_->shown()) Publish();
 }
 
-void FltkFormPeer::Show(ShowMode mode) {
-  if (mode == ShowMode::Modal) window_->set_modal();
+void FltkFormPeer::Show(ShowMode mode, FormPeer* owner) {
   WindowHints hints;
   hints.decorated = design_.borderStyle != BorderStyle::NoBorder;
   hints.dialog = design_.borderStyle == BorderStyle::FixedDialog;
   hints.modal = mode == ShowMode::Modal;
   hints.manualPosition = design_.startUpPosition == StartUpPosition::Manual;
   hints.skipTaskbar = !design_.showInTaskbar;
-  hints.icon = design_.showsAppIcon ? &AppIconImage() : nullptr;
-  window_->Map(hints);
-  // Focus goes to the first control in tab order that takes it.
-  Fl_Widget* first = nullptr;
-  int firstTab = 0;
-  for (std::size_t i = 0; i < widgets_.size(); ++i) {
-    if (!widgets_[i] || design_.controls[i].kind != ControlKind::CommandButton || !widgets_[i]->visible()) continue;
-    if (!first || design_.controls[i].tabIndex < firstTab) {
-      first = widgets_[i];
-      firstTab = design_.controls[i].tabIndex;
-    }
-  }
-  if (first) first->take_focus();
+  hints.owner = owner ? static_cast<FltkFormPeer*>(owner)->window_ : nullptr;
+  hints.icon = design_.showsAppIcon ? &AppIcon::At(layout_.iconSize).pixels() : nullptr;
+  window_->Map(hints, Describe());
+  Focus(form_.OnActivate());  // FLTK would create the window itself if it were not there yet
   Publish();
 }
 
-void FltkFormPeer::Publish() {
+void FltkFormPeer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) {
+    menuKeys_.Leave();
+    Highlight(std::nullopt);
+  }
+}
+
+void FltkFormPeer::Activate() {
+  window_->show();  // raises it
+  ActivateWindow(*window_);
+  Focus(form_.OnActivate());
+  Publish();
+}
+
+bool FltkFormPeer::OnEvent(int event) {
+  if (!enabled_) {
+    // Like a disabled owner on Windows: its keys go to the form that takes
+    // input, and a click brings that form forward.
+    Form* active = Form::Active();
+    auto* peer = active ? static_cast<FltkFormPeer*>(active->Peer()) : nullptr;
+    if ((event == FL_KEYBOARD || event == FL_KEYUP) && peer) return peer->OnKey(event);
+    if (event == FL_PUSH && peer) peer->Activate();
+    return IsMouse(event);
+  }
+  switch (event) {
+    case FL_KEYBOARD:
+    case FL_KEYUP:
+      return OnKey(event);
+    case FL_PUSH:
+      menuKeys_.Leave();
+      Highlight(std::nullopt);
+      return false;
+    case FL_FOCUS:
+      Fl::handle_(event, window_);
+      Focus(form_.OnActivate());
+      Publish();
+      return true;
+    case FL_UNFOCUS:
+      menuKeys_.Leave();
+      Highlight(std::nullopt);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool FltkFormPeer::OnKey(int event) {
+  const Key key = KeyOf(Fl::event_key());
+  if (menuBar_) {
+    const MenuKeys::Outcome outcome = event == FL_KEYBOARD ? menuKeys_.Press(key) : menuKeys_.Release(key);
+    Highlight(menuKeys_.Highlighted());
+    if (outcome.open) {
+      form_.OnClick(menuSlots_[*outcome.open]);  // may unload this form
+      return true;
+    }
+    if (outcome.consumed) return true;
+  }
+  if (event != FL_KEYBOARD) return false;
+  if ((Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'c' || Fl::event_key() == FL_Insert)) {
+    const std::string text = ToUtf8(form_.CopyText(u"\n"));
+    Fl::copy(text.data(), static_cast<int>(text.size()), 1);
+    return true;
+  }
+  if (key == Key::Enter || key == Key::Escape) return form_.OnKey(key);  // may unload this form
+  return false;
+}
+
+void FltkFormPeer::Focus(std::optional<std::size_t> slot) {
+  if (slot && widgets_[*slot]) widgets_[*slot]->take_focus();
+}
+
+void FltkFormPeer::Highlight(std::optional<std::size_t> entry) {
+  if (!menuBar_ || menuBar_->highlighted() == entry) return;
+  menuBar_->SetHighlighted(entry);
+  if (window_->shown()) Publish();
+}
+
+std::string FltkFormPeer::Describe() const {
   std::string description;
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     const Fl_Widget* w = widgets_[i];
-    const int x = w ? w->x() : 0, y = w ? w->y() - clientTop_ : 0;
-    description += std::string(c.name) + '\t' + std::to_string(c.index) + '\t' + KindName(c.kind) + '\t' +
-                   std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(w ? w->w() : 0) + ' ' +
-                   std::to_string(w ? w->h() : 0) + '\t' + (w && !w->visible() ? "hidden" : "visible") + '\t' +
-                   captions_[i] + '\n';
+    PixelRect rect = layout_.controls[i];
+    const char* state = w && w == Fl::focus() ? "focused" : "";
+    if (c.kind == ControlKind::Menu) {
+      const std::size_t entry = static_cast<std::size_t>(
+          std::find(menuSlots_.begin(), menuSlots_.end(), i) - menuSlots_.begin());
+      rect = menuBar_->EntryBox(entry);
+      rect.y -= clientTop_;
+      if (menuBar_->highlighted() == entry) state = "highlighted";
+    }
+    description += DescribeControl(c.name, c.index, KindName(c.kind), rect, c.visible, captions_[i], state);
   }
-  PublishControls(*window_, description);
+  return description;
 }
+
+void FltkFormPeer::Publish() { PublishControls(*window_, Describe()); }
 
 void FltkFormPeer::OnWidget(Fl_Widget*, void* data) {
   const auto* binding = static_cast<const Binding*>(data);
@@ -239,6 +343,9 @@ void FltkFormPeer::OnWindow(Fl_Widget*, void* data) {
 }
 
 }  // namespace
+
+Fl_Window* WindowOf(FormPeer& peer) { return static_cast<FltkFormPeer&>(peer).window(); }
+
 }  // namespace rt::host
 
 namespace rt::platform {
@@ -246,5 +353,12 @@ namespace rt::platform {
 std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<host::FltkFormPeer>(form); }
 
 void WaitForEvents() { Fl::wait(); }
+
+void EndProgram() {
+  while (Fl_Window* window = Fl::first_window()) window->hide();
+  if (fl_display) XSync(fl_display, False);
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
 
 }  // namespace rt::platform

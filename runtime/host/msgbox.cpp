@@ -1,75 +1,118 @@
-// The host's message box and the end of the program.
+// The host's message box: the prompt above one OK button, modal over its
+// owner. Enter, Esc, Space and OK close it; Ctrl+C copies the prompt.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
-#include <FL/x.H>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "display.h"
 #include "fltk_widgets.h"
 #include "rt/platform.h"
 #include "rt/twips.h"
 
-namespace rt::platform {
+namespace rt::host {
+namespace {
 
-MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title) {
-  using host::Dpi;
-  const auto px = [](int twips) { return TwipsToPixels(twips, Dpi()); };
-  const host::FontChoice font = host::FontFor(nullptr);
-  const std::string text = host::EscapeSymbols(ToUtf8(prompt));
+class MessageBoxWindow final : public WindowEvents {
+ public:
+  MessageBoxWindow(const Text& prompt, const Text& title, Fl_Window* owner);
+  ~MessageBoxWindow() { window_.SetEvents(nullptr); }
+  void Run();
 
-  fl_font(font.face, font.size);
-  int textW = px(6000), textH = 0;  // wrap long messages at about four inches
-  fl_measure(text.c_str(), textW, textH, 0);
-  const int margin = px(180), buttonW = px(1125), buttonH = px(345);
-  const int width = std::max(textW, buttonW) + 2 * margin;
-  const int height = margin + textH + margin + buttonH + margin;
+  bool OnEvent(int event) override;
+  void OnDestroyed() override { done_ = true; }
 
-  host::FormWindow window(0, 0, width, height);
-  window.begin();
-  host::LabelBox label(margin, margin, textW, textH, Alignment::LeftJustify);
-  label.copy_label(text.c_str());
-  label.labelfont(font.face);
-  label.labelsize(font.size);
-  host::CommandButton ok((width - buttonW) / 2, height - margin - buttonH, buttonW, buttonH, true, true);
-  ok.label("OK");
-  ok.labelfont(font.face);
-  ok.labelsize(font.size);
-  window.end();
-  bool done = false;
-  ok.callback([](Fl_Widget*, void* flag) { *static_cast<bool*>(flag) = true; }, &done);
-  window.callback([](Fl_Widget*, void* flag) {
-    if (!(Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)) *static_cast<bool*>(flag) = true;
-  }, &done);
+ private:
+  Text prompt_;
+  FontChoice font_ = FontFor(nullptr);
+  int margin_, textW_, textH_, buttonW_, buttonH_;
+  FormWindow window_;
+  LabelBox label_;
+  CommandButton ok_;
+  Fl_Window* owner_;
+  bool done_ = false;
+};
 
-  const std::string caption = ToUtf8(title);
-  window.copy_label(caption.c_str());
-  window.set_modal();
-  host::WindowHints hints;
-  hints.dialog = true;
-  hints.modal = true;
+int Px(int twips) { return TwipsToPixels(twips, Dpi()); }
+
+MessageBoxWindow::MessageBoxWindow(const Text& prompt, const Text& title, Fl_Window* owner)
+    : prompt_(prompt),
+      margin_(Px(180)),
+      textW_(Px(6000)),  // long messages wrap at about four inches
+      textH_(0),
+      buttonW_(Px(1125)),
+      buttonH_(Px(345)),
+      window_(0, 0, 1, 1),
+      label_(0, 0, 1, 1, Alignment::LeftJustify),
+      ok_(0, 0, 1, 1, true),
+      owner_(owner) {
+  window_.add(label_);
+  window_.add(ok_);
+  label_.copy_label(PlainLabel(prompt, ControlKind::Label).c_str());
+  label_.labelfont(font_.face);
+  label_.labelsize(font_.size);
+  label_.size(textW_, 1);
+  label_.Extent(textW_, textH_);
+  const int width = std::max(textW_, buttonW_) + 2 * margin_;
+  const int height = margin_ + textH_ + margin_ + buttonH_ + margin_;
+  window_.size(width, height);
+  label_.resize(margin_, margin_, textW_, textH_);
+  ok_.resize((width - buttonW_) / 2, height - margin_ - buttonH_, buttonW_, buttonH_);
+  ok_.label("OK");
+  ok_.labelfont(font_.face);
+  ok_.labelsize(font_.size);
+  ok_.callback([](Fl_Widget*, void* box) { static_cast<MessageBoxWindow*>(box)->done_ = true; }, this);
+  window_.callback([](Fl_Widget*, void* box) {
+    if (!(Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)) static_cast<MessageBoxWindow*>(box)->done_ = true;
+  }, this);
+  window_.copy_label(ToUtf8(title).c_str());
+  window_.SetEvents(this);
   // Centred on the screen.
-  window.position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
-  hints.manualPosition = true;
-  window.Map(hints);
-  ok.take_focus();
-  host::PublishControls(window, "message\t-1\tLabel\t" + std::to_string(label.x()) + ' ' + std::to_string(label.y()) +
-                                    ' ' + std::to_string(label.w()) + ' ' + std::to_string(label.h()) +
-                                    "\tvisible\t" + ToUtf8(prompt) + "\nOK\t-1\tCommandButton\t" +
-                                    std::to_string(ok.x()) + ' ' + std::to_string(ok.y()) + ' ' +
-                                    std::to_string(ok.w()) + ' ' + std::to_string(ok.h()) + "\tvisible\tOK\n");
-  while (!done && window.shown()) Fl::wait();
-  window.hide();
-  return MessageResult::Ok;
+  window_.position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
 }
 
-void EndProgram() {
-  while (Fl_Window* window = Fl::first_window()) window->hide();
-  if (fl_display) XSync(fl_display, False);
-  std::fflush(nullptr);
-  std::_Exit(0);
+void MessageBoxWindow::Run() {
+  WindowHints hints;
+  hints.dialog = true;
+  hints.modal = true;
+  hints.manualPosition = true;
+  hints.owner = owner_;
+  const auto rect = [](const Fl_Widget& w) { return PixelRect{w.x(), w.y(), w.w(), w.h()}; };
+  window_.Map(hints, DescribeControl("message", -1, "Label", rect(label_), true, ToUtf8(prompt_), "") +
+                         DescribeControl("OK", -1, "CommandButton", rect(ok_), true, "OK", "focused"));
+  window_.set_modal();
+  ok_.take_focus();
+  while (!done_ && window_.shown() && !window_.destroyed()) Fl::wait();
+  if (window_.destroyed())
+    ForgetDestroyedWindow(window_);
+  else
+    window_.hide();
+}
+
+bool MessageBoxWindow::OnEvent(int event) {
+  if (event != FL_KEYBOARD) return false;
+  const int key = Fl::event_key();
+  if ((Fl::event_state() & FL_CTRL) && (key == 'c' || key == FL_Insert)) {
+    const std::string text = ToUtf8(prompt_) + "\n";
+    Fl::copy(text.data(), static_cast<int>(text.size()), 1);
+    return true;
+  }
+  if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {
+    done_ = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace rt::host
+
+namespace rt::platform {
+
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title, FormPeer* owner) {
+  host::MessageBoxWindow box(prompt, title, owner ? host::WindowOf(*owner) : nullptr);
+  box.Run();
+  return MessageResult::Ok;
 }
 
 }  // namespace rt::platform

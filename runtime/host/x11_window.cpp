@@ -1,5 +1,6 @@
 // Creates FLTK's top-level windows with their window-manager hints in place
-// before the first map, which FLTK's own window creation does not allow.
+// before the first map, which FLTK's own window creation does not allow;
+// activates them; and survives their destruction by other X clients.
 #define FL_INTERNALS 1
 #include "x11_window.h"
 
@@ -8,17 +9,26 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <set>
 #include <vector>
 
+#include "fltk_widgets.h"
 #include "rt/forms.h"
-
 #include "rt/icon.h"
 
 namespace rt::host {
 namespace {
+
+// _MOTIF_WM_HINTS: what the window manager may do with the window, and what it draws.
+constexpr long kMotifFunctions = 1L << 0, kMotifDecorations = 1L << 1;
+constexpr long kFunctionMove = 1L << 2, kFunctionClose = 1L << 5;
+constexpr long kDecorBorder = 1L << 1, kDecorTitle = 1L << 3, kDecorMenu = 1L << 4;
 
 Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
 
@@ -27,24 +37,98 @@ void SetAtoms(Window xid, const char* property, const std::vector<Atom>& atoms) 
                   reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
 }
 
-void SetIcon(Window xid, const Image& icon) {
-  // Format 32 properties are arrays of long, whatever long's size.
-  std::vector<unsigned long> data{static_cast<unsigned long>(icon.width), static_cast<unsigned long>(icon.height)};
-  data.insert(data.end(), icon.argb.begin(), icon.argb.end());
-  XChangeProperty(fl_display, xid, Intern("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+void SetLongs(Window xid, const char* property, Atom type, const std::vector<long>& values) {
+  XChangeProperty(fl_display, xid, Intern(property), type, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
 }
 
-Window MainWindow(const Fl_Window& except) {
-  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
-    if (w != &except && w->shown() && !w->modal()) return fl_xid(w);
+void SetIcon(Window xid, const Image& icon) {
+  // Format 32 properties are arrays of long, whatever long's size.
+  std::vector<long> data{icon.width, icon.height};
+  data.insert(data.end(), icon.argb.begin(), icon.argb.end());
+  SetLongs(xid, "_NET_WM_ICON", XA_CARDINAL, data);
+}
+
+void SetClientIdentity(Window xid) {
+  std::string className = ToUtf8(AppTitle()), instanceName = className;
+  for (char& c : instanceName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  XClassHint classHint{instanceName.data(), className.data()};
+  XSetClassHint(fl_display, xid, &classHint);
+  // _NET_WM_PID means something only with the machine it is on.
+  char host[HOST_NAME_MAX + 1] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    char* list[] = {host};
+    XTextProperty text{};
+    if (XStringListToTextProperty(list, 1, &text)) {
+      XSetWMClientMachine(fl_display, xid, &text);
+      XFree(text.value);
+    }
+  }
+  SetLongs(xid, "_NET_WM_PID", XA_CARDINAL, {static_cast<long>(getpid())});
+}
+
+// Windows that other clients destroyed, with their back buffers: requests
+// still on their way to them fail, and that is expected.
+std::set<XID>& DeadResources() {
+  static std::set<XID> dead;
+  return dead;
+}
+
+bool g_quiet = false;  // while a destroyed window is taken down
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (g_quiet || DeadResources().count(error->resourceid)) return 0;
+  char text[160] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n", ToUtf8(AppTitle()).c_str(), text,
+               error->request_code, error->minor_code, error->resourceid);
   return 0;
+}
+
+int OnSystemEvent(void* event, void*) {
+  const auto* x = static_cast<const XEvent*>(event);
+  if (x->type != DestroyNotify || x->xdestroywindow.event != x->xdestroywindow.window) return 0;
+  FormWindow* window = FormWindow::Find(x->xdestroywindow.window);
+  if (!window || window->destroyed()) return 0;
+  window->MarkDestroyed();
+  DeadResources().insert(x->xdestroywindow.window);
+  if (Fl_X* native = Fl_X::i(window)) DeadResources().insert(native->other_xid);
+  if (window->events()) window->events()->OnDestroyed();
+  return 1;
+}
+
+bool WindowManagerRuns() {
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                     False, XA_WINDOW, &type, &format, &count, &after, &data);
+  if (data) XFree(data);
+  return count == 1;
 }
 
 }  // namespace
 
-void CreateAndMap(Fl_Window& window, const WindowHints& hints) {
+void WatchWindows() {
+  static const bool watching = [] {
+    XSetErrorHandler(&OnXError);
+    Fl::add_system_handler(&OnSystemEvent, nullptr);
+    return true;
+  }();
+  (void)watching;
+}
+
+void ForgetDestroyedWindow(Fl_Window& window) {
+  g_quiet = true;
+  window.hide();
+  XSync(fl_display, False);
+  g_quiet = false;
+}
+
+void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string& controls) {
   fl_open_display();
+  WatchWindows();
   window.labeltype(FL_NO_LABEL);
   window.border(hints.decorated ? 1 : 0);
   window.size_range(window.w(), window.h(), window.w(), window.h());
@@ -61,22 +145,21 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints) {
                     0, fl_visual->depth, InputOutput, fl_visual->visual,
                     CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &attr);
   Fl_X* x = Fl_X::set_xid(&window, xid);
-  x->sendxjunk();  // size hints (fixed size, position) and Motif decorations
+  x->sendxjunk();  // size hints: fixed size, and the position when it is given
 
+  // Move and close only: a window without a taskbar button that could be
+  // minimized would have no way back.
+  SetLongs(xid, "_MOTIF_WM_HINTS", Intern("_MOTIF_WM_HINTS"),
+           {kMotifFunctions | kMotifDecorations, kFunctionMove | kFunctionClose,
+            hints.decorated ? kDecorBorder | kDecorTitle | kDecorMenu : 0, 0, 0});
   Atom protocols[] = {Intern("WM_DELETE_WINDOW")};
   XSetWMProtocols(fl_display, xid, protocols, 1);
-  std::string className = ToUtf8(AppTitle()), instanceName = className;
-  for (char& c : instanceName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  XClassHint classHint{instanceName.data(), className.data()};
-  XSetClassHint(fl_display, xid, &classHint);
+  SetClientIdentity(xid);
   XWMHints wmHints{};
   wmHints.flags = InputHint | StateHint;
   wmHints.input = True;
   wmHints.initial_state = NormalState;
   XSetWMHints(fl_display, xid, &wmHints);
-  const long pid = getpid();
-  XChangeProperty(fl_display, xid, Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
 
   std::vector<Atom> state;
   if (hints.skipTaskbar) state = {Intern("_NET_WM_STATE_SKIP_TASKBAR"), Intern("_NET_WM_STATE_SKIP_PAGER")};
@@ -84,11 +167,11 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints) {
   SetAtoms(xid, "_NET_WM_STATE", state);
   SetAtoms(xid, "_NET_WM_WINDOW_TYPE",
            {Intern(hints.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
-  if (hints.modal) {
-    if (const Window owner = MainWindow(window)) XSetTransientForHint(fl_display, xid, owner);
-  }
+  SetAtoms(xid, "_NET_WM_ALLOWED_ACTIONS", {Intern("_NET_WM_ACTION_MOVE"), Intern("_NET_WM_ACTION_CLOSE")});
+  if (hints.owner && hints.owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(hints.owner));
   if (hints.icon) SetIcon(xid, *hints.icon);
   if (window.label()) SetWindowName(window, window.label());
+  PublishControls(window, controls);
 
   XMapWindow(fl_display, xid);
   window.set_visible();
@@ -109,11 +192,37 @@ void SetWindowName(Fl_Window& window, const std::string& utf8) {
   }
 }
 
+std::string DescribeControl(const std::string& name, int index, const char* kind, const PixelRect& r, bool visible,
+                            const std::string& caption, const char* state) {
+  return name + '\t' + std::to_string(index) + '\t' + kind + '\t' + std::to_string(r.x) + ' ' + std::to_string(r.y) +
+         ' ' + std::to_string(r.w) + ' ' + std::to_string(r.h) + '\t' + (visible ? "visible" : "hidden") + '\t' +
+         caption + '\t' + state + '\n';
+}
+
 void PublishControls(Fl_Window& window, const std::string& description) {
   const Window xid = fl_xid(&window);
   if (!xid) return;
   XChangeProperty(fl_display, xid, Intern("_PELLORN_CONTROLS"), Intern("UTF8_STRING"), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(description.data()), static_cast<int>(description.size()));
+}
+
+void ActivateWindow(Fl_Window& window) {
+  const Window xid = fl_xid(&window);
+  if (!xid) return;
+  if (WindowManagerRuns()) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xid;
+    request.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;  // from an application
+    request.xclient.data.l[1] = static_cast<long>(fl_event_time);
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  } else {
+    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+  }
+  XFlush(fl_display);
 }
 
 }  // namespace rt::host

@@ -1,9 +1,12 @@
 // Top-level X windows for FLTK windows, created by the runtime so that every
-// window-manager hint (no taskbar entry, dialog and modal state, the icon, the
-// caption in UTF-8) is on the window before it is mapped.
+// window-manager hint (no taskbar entry, dialog and modal state, what the
+// window manager may do, the icon, the caption in UTF-8) is on the window
+// before it is mapped; activation; and windows destroyed by other clients.
 #pragma once
 
 #include <string>
+
+#include "rt/layout.h"
 
 class Fl_Window;
 
@@ -14,23 +17,44 @@ struct Image;
 namespace rt::host {
 
 struct WindowHints {
-  bool decorated = true;       // false: no window-manager decorations
-  bool dialog = false;         // _NET_WM_WINDOW_TYPE_DIALOG
-  bool modal = false;          // _NET_WM_STATE_MODAL and transient for the main window
-  bool manualPosition = false; // the window's x and y are the client area's screen position
-  bool skipTaskbar = true;     // _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER
+  bool decorated = true;        // false: no window-manager decorations
+  bool dialog = false;          // _NET_WM_WINDOW_TYPE_DIALOG
+  bool modal = false;           // _NET_WM_STATE_MODAL
+  bool manualPosition = false;  // the window's x and y are the client area's screen position
+  bool skipTaskbar = true;      // _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER
+  Fl_Window* owner = nullptr;  // WM_TRANSIENT_FOR
   const Image* icon = nullptr;
 };
 
-// Creates the X window of `window` with its hints, hands it to FLTK and maps it.
-void CreateAndMap(Fl_Window& window, const WindowHints& hints);
+// Creates the X window of `window` with its hints and its published
+// controls, hands it to FLTK and maps it. The window manager may move and
+// close it, never minimize, maximize or resize it.
+void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string& controls);
 
 // The caption as _NET_WM_NAME (UTF-8) and WM_NAME (ICCCM text), on a shown window.
 void SetWindowName(Fl_Window& window, const std::string& utf8);
 
-// Describes the window's controls on property _PELLORN_CONTROLS, one line a
-// control: "name\tindex\tkind\tx y w h\tvisible\tcaption" (pixels, client
-// area). Accessibility tools and the tests read it back from the X server.
+// One control's line in _PELLORN_CONTROLS:
+// "name\tindex\tkind\tx y w h\tvisible|hidden\tcaption\tstate" (pixels, client
+// area; state is "focused", "highlighted" or empty).
+std::string DescribeControl(const std::string& name, int index, const char* kind, const PixelRect& rect,
+                            bool visible, const std::string& caption, const char* state);
+
+// Publishes the window's controls, one DescribeControl() line each, on
+// property _PELLORN_CONTROLS. Accessibility tools and the tests read it back.
 void PublishControls(Fl_Window& window, const std::string& description);
+
+// Asks for the window to be active with the keyboard focus: through the
+// window manager when one runs, else directly.
+void ActivateWindow(Fl_Window& window);
+
+// Hides a window that another client destroyed, without reporting the
+// errors that doing so causes.
+void ForgetDestroyedWindow(Fl_Window& window);
+
+// From the first display on: X errors about windows that other clients
+// destroyed are expected and dropped; any other is reported in one line.
+// A destroyed form window is reported to its WindowEvents.
+void WatchWindows();
 
 }  // namespace rt::host

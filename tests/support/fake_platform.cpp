@@ -16,15 +16,25 @@ namespace {
 
 class Peer final : public rt::FormPeer {
  public:
-  explicit Peer(rt::Form& form) : name_(form.Design().name) { Get().events.push_back("create " + name_); }
-  ~Peer() override { Get().events.push_back("destroy " + name_); }
+  explicit Peer(rt::Form& form) : name_(form.Design().name) {
+    if (Get().failCreate) throw std::runtime_error("no window");
+    Get().events.push_back("create " + name_);
+    Get().peers[this] = name_;
+  }
+  ~Peer() override {
+    Get().events.push_back("destroy " + name_);
+    Get().peers.erase(this);
+  }
   void SetCaption(const rt::Text& caption) override {
     Get().events.push_back("caption " + name_ + " " + rt::ToUtf8(caption));
   }
   void SetControlCaption(std::size_t, const rt::Text&) override {}
-  void Show(rt::ShowMode mode) override {
-    Get().events.push_back("show " + name_ + (mode == rt::ShowMode::Modal ? " modal" : ""));
+  void Show(rt::ShowMode mode, rt::FormPeer* owner) override {
+    Get().events.push_back("show " + name_ + (mode == rt::ShowMode::Modal ? " modal" : "") +
+                           (owner ? " owner " + Get().peers.at(owner) : ""));
   }
+  void SetEnabled(bool enabled) override { Get().events.push_back((enabled ? "enable " : "disable ") + name_); }
+  void Activate() override { Get().events.push_back("activate " + name_); }
 
  private:
   std::string name_;
@@ -43,8 +53,8 @@ void WaitForEvents() {
   wait();
 }
 
-MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title) {
-  fake::Get().messageBoxes.push_back({prompt, buttons, title});
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner) {
+  fake::Get().messageBoxes.push_back({prompt, buttons, title, owner ? fake::Get().peers.at(owner) : ""});
   return MessageResult::Ok;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,19 @@ struct MessageBox {
   rt::Text prompt;
   rt::MessageButtons buttons;
   rt::Text title;
+  std::string owner;  // the owning form's name, or empty
 };
 
 struct Ended {};  // thrown by rt::End()
 
 struct Platform {
-  std::vector<std::string> events;  // "create NAME", "caption NAME TEXT", "show NAME modal", "destroy NAME"
+  // "create NAME", "caption NAME TEXT", "show NAME [modal] [owner NAME]",
+  // "disable NAME", "enable NAME", "activate NAME", "destroy NAME"
+  std::vector<std::string> events;
   std::vector<MessageBox> messageBoxes;
   std::function<void()> onWait;  // what happens while a modal form waits for events
+  bool failCreate = false;       // creating a window fails
+  std::map<const rt::FormPeer*, std::string> peers;  // live peers by form name
   void Reset() { *this = Platform{}; }
 };
 

@@ -66,4 +66,24 @@ TEST(Icon, DamagedFilesAreRefusedNotReadPastTheirEnd) {
   EXPECT_THROW(rt::DecodeIco(bad), rt::Error);
 }
 
+TEST(Icon, ScalesSmoothlyKeepingTransparentEdgesAndSolidColour) {
+  // A 2 x 2 image: opaque red on the left, transparent on the right.
+  const rt::Image half{2, 2, {0xFFFF0000, 0x00000000, 0xFFFF0000, 0x00000000}};
+  const rt::Image big = rt::ScaleImage(half, 4);
+  ASSERT_EQ(big.argb.size(), 16u);
+  EXPECT_EQ(big.argb[0], 0xFFFF0000u) << "solid where the source is solid";
+  EXPECT_EQ(big.argb[3] >> 24, 0u) << "clear where the source is clear";
+  const std::uint32_t edge = big.argb[1];
+  EXPECT_GT(edge >> 24, 0u);
+  EXPECT_LT(edge >> 24, 0xFFu) << "a blended edge, not a hard one";
+  EXPECT_EQ(edge & 0x00FFFFFF, 0x00FF0000u) << "the clear pixels lend it no black";
+
+  const rt::Image icon = rt::DecodeIco(rt::AppIconFile());
+  EXPECT_EQ(rt::ScaleImage(icon, 32).argb, icon.argb) << "the design size is the image itself";
+  const rt::Image at144 = rt::ScaleImage(icon, 48);
+  EXPECT_EQ(at144.width, 48);
+  EXPECT_EQ(at144.argb[0] >> 24, 0u);
+  EXPECT_EQ(at144.argb[24 * 48 + 24] >> 24, 0xFFu);
+}
+
 }  // namespace

@@ -33,8 +33,9 @@ TEST_F(Forms, AboutMenuShowsTheDialogModallyAndReturnsWhenItIsUnloaded) {
   EXPECT_TRUE(notice.IsLoaded());
   const std::vector<std::string> expected{"create Orvel", "caption Orvel Tolvarine", "show Orvel",
                                           "create frmAbout", "caption frmAbout Tolvarine",
-                                          "caption frmAbout À propos de Pellorn", "show frmAbout modal",
-                                          "destroy frmAbout"};
+                                          "caption frmAbout À propos de Pellorn", "disable Orvel",
+                                          "show frmAbout modal owner Orvel", "enable Orvel",
+                                          "destroy frmAbout", "activate Orvel"};
   EXPECT_EQ(fake::Get().events, expected);
 }
 

@@ -1,10 +1,14 @@
-// The default font lets every caption of both forms fit its control as designed.
+// The default font lets every caption of both forms fit its control as
+// designed, measured the way the controls draw them.
 #include <gtest/gtest.h>
+
+#include <FL/fl_draw.H>
 
 #include "about/frmabout.h"
 #include "app/orvel.h"
 #include "display.h"
-#include "rt/twips.h"
+#include "fltk_widgets.h"
+#include "rt/layout.h"
 #include "xsession.h"
 
 namespace {
@@ -17,27 +21,57 @@ class CaptionsFit : public testing::TestWithParam<int> {
   }
 };
 
+// The caption's extent as the control's widget measures it for drawing.
+void Measure(rt::ControlKind kind, const rt::PixelRect& r, const std::string& label, const rt::host::FontChoice& font,
+             int& width, int& height) {
+  if (kind == rt::ControlKind::Label) {
+    rt::host::LabelBox box(r.x, r.y, r.w, r.h, rt::Alignment::LeftJustify);
+    box.label(label.c_str());
+    box.labelfont(font.face);
+    box.labelsize(font.size);
+    box.Extent(width, height);
+    return;
+  }
+  Fl_Widget* widget = nullptr;
+  if (kind == rt::ControlKind::CommandButton) {
+    widget = new rt::host::CommandButton(r.x, r.y, r.w, r.h, false);
+  } else {
+    auto* frame = new rt::host::FrameGroup(r.x, r.y, r.w, r.h);
+    frame->end();  // a new group takes the widgets created after it
+    widget = frame;
+  }
+  widget->label(label.c_str());
+  widget->labelfont(font.face);
+  widget->labelsize(font.size);
+  width = height = 0;
+  widget->measure_label(width, height);
+  delete widget;
+}
+
 void ExpectFits(const rt::Form& form, int dpi, const rt::Text& runtimeTitle) {
-  for (const rt::ControlDesign& c : form.Design().controls) {
-    if (c.kind == rt::ControlKind::Menu || c.kind == rt::ControlKind::Line) continue;
+  const rt::FormLayout layout = rt::LayoutAt(form.Design(), dpi);
+  for (std::size_t i = 0; i < form.Design().controls.size(); ++i) {
+    const rt::ControlDesign& c = form.Design().controls[i];
+    if (c.kind == rt::ControlKind::Menu || c.kind == rt::ControlKind::Line || c.kind == rt::ControlKind::PictureBox)
+      continue;
     const rt::host::FontChoice font = rt::host::FontFor(c.font ? &*c.font : nullptr, dpi);
-    const int width = rt::TwipsToPixels(c.width, dpi), height = rt::TwipsToPixels(c.height, dpi);
+    const rt::PixelRect& r = layout.controls[i];
     for (const rt::Text& caption : {rt::Text(c.caption), std::string(c.name) == "lblTitle" ? runtimeTitle : rt::Text()}) {
       if (caption.empty()) continue;
-      const auto line = rt::host::MeasureText(caption, font, 0);
-      const auto wrapped = rt::host::MeasureText(caption, font, width);
       SCOPED_TRACE(std::string(form.Design().name) + "." + c.name + " at " + std::to_string(dpi) + " dpi");
+      int width = 0, height = 0;
+      Measure(c.kind, r, rt::host::PlainLabel(caption, c.kind), font, width, height);
       switch (c.kind) {
         case rt::ControlKind::CommandButton:
-          EXPECT_LE(line.width + 8, width);
-          EXPECT_LE(line.height + 4, height);
+          EXPECT_LE(width + 8, r.w);
+          EXPECT_LE(height + 4, r.h);
           break;
         case rt::ControlKind::Frame:
-          EXPECT_LE(line.width + 24, width);
+          EXPECT_LE(width + 24, r.w);
           break;
         default:
-          EXPECT_LE(wrapped.width, width);
-          EXPECT_LE(wrapped.height, height);
+          EXPECT_LE(width, r.w);
+          EXPECT_LE(height, r.h) << "wrapped onto more lines than the label holds";
           break;
       }
     }
@@ -56,6 +90,7 @@ TEST(DefaultFont, IsASansSerifOfEightPoints) {
   EXPECT_EQ(rt::host::FontFor(nullptr, 144).size, 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(At96And144, CaptionsFit, testing::Values(96, 144));
+INSTANTIATE_TEST_SUITE_P(At96And144, CaptionsFit, testing::Values(96, 144),
+                         [](const auto& info) { return "Dpi" + std::to_string(info.param); });
 
 }  // namespace

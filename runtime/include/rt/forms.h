@@ -18,6 +18,7 @@ namespace rt {
 
 class Form;
 class FormPeer;
+enum class Key;
 
 // 0x00BBGGRR
 using Colour = std::uint32_t;
@@ -55,7 +56,7 @@ struct ControlDesign {
   const char16_t* caption = u"";
   int left = 0, top = 0, width = 0, height = 0;  // twips, from the container
   Point from{}, to{};                            // twips, lines only
-  int tabIndex = -1;                             // -1: takes no part in the tab order
+  int tabIndex = -1;  // keyboard focus order among controls that take the focus (rt/keys.h)
   bool visible = true;
   bool isDefault = false;  // Enter clicks it
   bool isCancel = false;   // Esc clicks it
@@ -86,9 +87,25 @@ struct FormDesign {
 
 enum class ShowMode { Modeless = 0, Modal = 1 };
 
+// A message box's buttons, and the one the user pressed. Ok: an OK button
+// alone, and no icon.
+enum class MessageButtons { Ok };
+enum class MessageResult { Ok };
+
+// Shows a modal message box, owned by the active form; every form is
+// disabled until it closes. The title defaults to the application title.
+MessageResult ShowMessage(const Text& prompt, MessageButtons buttons = MessageButtons::Ok,
+                          std::optional<Text> title = std::nullopt);
+
 // A window class. Showing loads it: the controls are created from the design,
 // Load() runs, then the window appears. Unloading destroys the window and its
 // controls; the instance stays, and the next Show() loads it afresh.
+//
+// Modality: a form shown modally is owned by the form that was active, and
+// every other loaded form is disabled until it is unloaded. Then they are
+// enabled again, before its window goes, and its owner is activated. A form
+// unloaded while it owns a modal form unloads that one first, as an owner's
+// window takes its owned windows with it.
 class Form {
  public:
   explicit Form(const FormDesign& design);
@@ -101,6 +118,8 @@ class Form {
   void Show(ShowMode mode = ShowMode::Modeless);
   void Unload();
   bool IsLoaded() const { return loaded_ != nullptr; }
+  // False while a modal form shown after it is loaded.
+  bool IsEnabled() const;
 
   // Properties of the loaded form. Reading or setting one loads the form
   // first, as a form's code would expect.
@@ -111,18 +130,42 @@ class Form {
 
   const FormDesign& Design() const { return design_; }
 
-  // Called by the platform peer.
+  // The visible texts of the form's labels in reading order (top to bottom,
+  // then left to right), each line ended by `lineEnd`: what copying the
+  // window puts on the clipboard.
+  Text CopyText(std::u16string_view lineEnd);
+
+  // Called by the platform peer. Clicks on a disabled form, a hidden control
+  // or a control that is not a button or menu entry are dropped.
   void OnClick(std::size_t control);
+  // The window manager's close: like Unload, but dropped while disabled.
   void OnCloseRequest();
+  // The window was destroyed from outside: the form counts as unloaded.
+  void OnWindowDestroyed();
+  // A key on the form; true when it pressed a button.
+  bool OnKey(Key key);
+  // The control that took the focus, remembered for the next activation.
+  void OnFocus(std::size_t control);
+  // The control to focus now that the window is active.
+  std::optional<std::size_t> OnActivate();
 
   // True while any form of the program is loaded.
   static bool AnyLoaded();
+  // The loaded form that takes input: the last one enabled. Null when none.
+  static Form* Active();
+  // The platform's window of the loaded form, or null.
+  FormPeer* Peer() const;
 
  protected:
   virtual void Load() {}
 
  private:
   struct Loaded;
+  friend MessageResult ShowMessage(const Text&, MessageButtons, std::optional<Text>);
+  // Disables every loaded form but `except`, and returns them for EnableAgain().
+  static std::vector<Form*> DisableOthers(const Form* except);
+  static void EnableAgain(const std::vector<Form*>& forms);
+  static Form* ActiveBut(const Form* except);
   void EnsureLoaded();
   std::size_t ControlSlot(std::string_view name, int index) const;
 
@@ -157,14 +200,7 @@ struct Handler<void (F::*)(int)> {
 template <auto M>
 constexpr ClickHandler On = &detail::Handler<decltype(M)>::template Call<M>;
 
-// A message box's buttons, and the one the user pressed. Ok: an OK button
-// alone, and no icon.
-enum class MessageButtons { Ok };
-enum class MessageResult { Ok };
 
-// Shows a modal message box; the title defaults to the application title.
-MessageResult ShowMessage(const Text& prompt, MessageButtons buttons = MessageButtons::Ok,
-                          std::optional<Text> title = std::nullopt);
 
 // Ends the program at once: every window closes, no further event code runs.
 [[noreturn]] void End();

@@ -19,6 +19,9 @@ struct Image {
 // cannot read; never reads outside `file`.
 Image DecodeIco(std::span<const std::uint8_t> file);
 
+// `image` scaled smoothly (bilinear, on premultiplied alpha) to `size` x `size`.
+Image ScaleImage(const Image& image, int size);
+
 // The bytes of resources/pellorn.ico, embedded by the build (host only; the
 // Windows build carries the icon as a resource).
 std::span<const std::uint8_t> AppIconFile();

@@ -11,12 +11,21 @@ namespace rt {
 
 // The native window and controls of one loaded form. Destroying the peer
 // destroys them, and ends its modality.
+// Peers apply what the forms engine decides (rt/layout.h, rt/keys.h) and
+// report what happens back through Form's On... functions.
 class FormPeer {
  public:
   virtual ~FormPeer() = default;
   virtual void SetCaption(const Text& caption) = 0;
   virtual void SetControlCaption(std::size_t control, const Text& caption) = 0;
-  virtual void Show(ShowMode mode) = 0;
+  // `owner` is the form a modal form belongs to, or null.
+  virtual void Show(ShowMode mode, FormPeer* owner) = 0;
+  // A disabled window takes no input; the engine enables it again before the
+  // modal window that disabled it goes.
+  virtual void SetEnabled(bool enabled) = 0;
+  // Brings the window forward with the keyboard focus, on the control that
+  // Form::OnActivate() names.
+  virtual void Activate() = 0;
 };
 
 namespace platform {
@@ -28,7 +37,8 @@ std::unique_ptr<FormPeer> CreateFormPeer(Form& form);
 // Blocks until at least one event has been handled.
 void WaitForEvents();
 
-MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title);
+// `owner` is the active form's peer, or null when no form is loaded.
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner);
 
 [[noreturn]] void EndProgram();
 

@@ -1,0 +1,102 @@
+// Key routing, focus and the menu bar's keyboard mode.
+#include "rt/keys.h"
+
+#include <algorithm>
+
+namespace rt {
+
+std::vector<std::size_t> TabOrder(const FormDesign& design) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    const ControlDesign& c = design.controls[i];
+    if (c.kind == ControlKind::CommandButton && c.visible) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return design.controls[a].tabIndex < design.controls[b].tabIndex;
+  });
+  return order;
+}
+
+std::optional<std::size_t> FocusOnActivate(const FormDesign& design, std::optional<std::size_t> lastFocused) {
+  const std::vector<std::size_t> order = TabOrder(design);
+  if (lastFocused && std::find(order.begin(), order.end(), *lastFocused) != order.end()) return lastFocused;
+  if (order.empty()) return std::nullopt;
+  return order.front();
+}
+
+std::optional<std::size_t> ButtonForKey(const FormDesign& design, Key key, std::optional<std::size_t> focused) {
+  const auto first = [&](bool ControlDesign::*role) -> std::optional<std::size_t> {
+    for (std::size_t i : TabOrder(design))
+      if (design.controls[i].*role) return i;
+    return std::nullopt;
+  };
+  switch (key) {
+    case Key::Enter:
+      if (focused && *focused < design.controls.size() &&
+          design.controls[*focused].kind == ControlKind::CommandButton && design.controls[*focused].visible)
+        return focused;
+      return first(&ControlDesign::isDefault);
+    case Key::Escape:
+      return first(&ControlDesign::isCancel);
+    default:
+      return std::nullopt;
+  }
+}
+
+MenuKeys::Outcome MenuKeys::Press(Key key) {
+  if (entries_ == 0) return {};
+  switch (state_) {
+    case State::Off:
+      if (key == Key::Alt) {
+        state_ = State::AltDown;
+        return {};  // Alt may still be the start of a shortcut
+      }
+      if (key == Key::F10) {
+        state_ = State::On;
+        highlighted_ = 0;
+        return {true};
+      }
+      return {};
+    case State::AltDown:
+      state_ = State::Off;  // Alt with another key is a shortcut, not the menu
+      return {};
+    case State::On:
+      switch (key) {
+        case Key::Escape:
+        case Key::F10:
+        case Key::Alt:
+          state_ = State::Off;
+          return {true};
+        case Key::Enter:
+        case Key::Space:
+        case Key::Down:
+          state_ = State::Off;
+          return {true, highlighted_};
+        case Key::Left:
+          highlighted_ = (highlighted_ + entries_ - 1) % entries_;
+          return {true};
+        case Key::Right:
+          highlighted_ = (highlighted_ + 1) % entries_;
+          return {true};
+        case Key::Other:
+          return {true};
+      }
+  }
+  return {};
+}
+
+MenuKeys::Outcome MenuKeys::Release(Key key) {
+  if (state_ == State::AltDown && key == Key::Alt) {
+    state_ = State::On;
+    highlighted_ = 0;
+    return {true};
+  }
+  return {state_ == State::On};
+}
+
+std::optional<std::size_t> MenuKeys::Highlighted() const {
+  if (state_ != State::On) return std::nullopt;
+  return highlighted_;
+}
+
+}  // namespace rt

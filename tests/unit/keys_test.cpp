@@ -1,0 +1,133 @@
+// Which button a key presses, where the focus goes, and the menu bar's
+// keyboard mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "about/frmabout.h"
+#include "app/orvel.h"
+#include "rt/keys.h"
+
+namespace {
+
+using rt::Key;
+
+const rt::FormDesign& DesignOf(const rt::Form& form) { return form.Design(); }
+
+// A form with two buttons out of stored order, one hidden, and no default
+// of the first's.
+const rt::FormDesign& TwoButtons() {
+  static const rt::FormDesign design{
+      .name = "TwoButtons", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
+      .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 100, .clientHeight = 100,
+      .controls = {
+          {.name = "label", .kind = rt::ControlKind::Label, .tabIndex = 0},
+          {.name = "cancel", .kind = rt::ControlKind::CommandButton, .tabIndex = 3, .isCancel = true},
+          {.name = "ok", .kind = rt::ControlKind::CommandButton, .tabIndex = 1, .isDefault = true},
+          {.name = "hidden", .kind = rt::ControlKind::CommandButton, .tabIndex = 0, .visible = false},
+      }};
+  return design;
+}
+
+TEST(TabOrder, HoldsVisibleButtonsByTabIndex) {
+  EXPECT_EQ(rt::TabOrder(TwoButtons()), (std::vector<std::size_t>{2, 1}));
+  EXPECT_EQ(rt::TabOrder(DesignOf(rt::Instance<Orvel>())), std::vector<std::size_t>{0}) << "Command1 alone";
+}
+
+TEST(FocusOnActivate, KeepsTheLastFocusedButtonElseTakesTheFirstInTabOrder) {
+  const rt::FormDesign& d = TwoButtons();
+  EXPECT_EQ(rt::FocusOnActivate(d, std::nullopt), 2u);
+  EXPECT_EQ(rt::FocusOnActivate(d, 1), 1u);
+  EXPECT_EQ(rt::FocusOnActivate(d, 3), 2u) << "a hidden button can't keep the focus";
+  EXPECT_EQ(rt::FocusOnActivate(d, 0), 2u) << "nor can a label";
+  EXPECT_EQ(rt::FocusOnActivate(DesignOf(rt::Instance<frmAbout>()), std::nullopt), 1u) << "cmdOK";
+}
+
+TEST(ButtonForKey, EnterPressesTheFocusedButtonElseTheDefaultEscTheCancel) {
+  struct Case {
+    Key key;
+    std::optional<std::size_t> focused, pressed;
+  };
+  const rt::FormDesign& d = TwoButtons();
+  for (const Case& c : {Case{Key::Enter, std::nullopt, 2}, Case{Key::Enter, 1, 1}, Case{Key::Enter, 2, 2},
+                        Case{Key::Enter, 0, 2}, Case{Key::Enter, 3, 2}, Case{Key::Escape, 2, 1},
+                        Case{Key::Escape, std::nullopt, 1}, Case{Key::Space, 2, std::nullopt},
+                        Case{Key::F10, 2, std::nullopt}}) {
+    EXPECT_EQ(rt::ButtonForKey(d, c.key, c.focused), c.pressed)
+        << "key " << static_cast<int>(c.key) << " focused " << c.focused.value_or(99);
+  }
+  // The notice window has no default or cancel button: Enter presses the
+  // focused OK, and Esc nothing.
+  const rt::FormDesign& notice = DesignOf(rt::Instance<Orvel>());
+  EXPECT_EQ(rt::ButtonForKey(notice, Key::Enter, 0), 0u);
+  EXPECT_EQ(rt::ButtonForKey(notice, Key::Enter, std::nullopt), std::nullopt);
+  EXPECT_EQ(rt::ButtonForKey(notice, Key::Escape, 0), std::nullopt);
+}
+
+// A key sequence for the menu mode: 'p' press, 'r' release, then the key.
+struct Step {
+  char what;
+  Key key;
+};
+
+struct MenuCase {
+  std::string name;
+  std::vector<Step> steps;
+  std::vector<bool> consumed;                // per step
+  std::optional<std::size_t> opened;         // by the last step
+  std::optional<std::size_t> highlighted;    // after the last step
+};
+
+class MenuMode : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuMode, FollowsTheKeys) {
+  const MenuCase& c = GetParam();
+  rt::MenuKeys menu(1);
+  rt::MenuKeys::Outcome outcome;
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    outcome = c.steps[i].what == 'p' ? menu.Press(c.steps[i].key) : menu.Release(c.steps[i].key);
+    EXPECT_EQ(outcome.consumed, c.consumed[i]) << "step " << i;
+    if (i + 1 < c.steps.size()) {
+      EXPECT_EQ(outcome.open, std::nullopt) << "step " << i;
+    }
+  }
+  EXPECT_EQ(outcome.open, c.opened);
+  EXPECT_EQ(menu.Highlighted(), c.highlighted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuMode,
+    testing::Values(
+        MenuCase{"F10Highlights", {{'p', Key::F10}, {'r', Key::F10}}, {true, true}, std::nullopt, 0},
+        MenuCase{"AltAloneHighlights", {{'p', Key::Alt}, {'r', Key::Alt}}, {false, true}, std::nullopt, 0},
+        MenuCase{"F10ThenEnterOpens", {{'p', Key::F10}, {'p', Key::Enter}}, {true, true}, 0, std::nullopt},
+        MenuCase{"AltThenSpaceOpens", {{'p', Key::Alt}, {'r', Key::Alt}, {'p', Key::Space}}, {false, true, true}, 0,
+                 std::nullopt},
+        MenuCase{"F10ThenDownOpens", {{'p', Key::F10}, {'p', Key::Down}}, {true, true}, 0, std::nullopt},
+        MenuCase{"EscLeaves", {{'p', Key::F10}, {'p', Key::Escape}}, {true, true}, std::nullopt, std::nullopt},
+        MenuCase{"SecondF10Leaves", {{'p', Key::F10}, {'p', Key::F10}}, {true, true}, std::nullopt, std::nullopt},
+        MenuCase{"SecondAltLeaves",
+                 {{'p', Key::Alt}, {'r', Key::Alt}, {'p', Key::Alt}, {'r', Key::Alt}},
+                 {false, true, true, false}, std::nullopt, std::nullopt},
+        MenuCase{"OtherKeysAreSwallowed", {{'p', Key::F10}, {'p', Key::Other}}, {true, true}, std::nullopt, 0},
+        MenuCase{"AltWithAnotherKeyIsNoMenu", {{'p', Key::Alt}, {'p', Key::Other}, {'r', Key::Alt}},
+                 {false, false, false}, std::nullopt, std::nullopt},
+        MenuCase{"EnterWithoutMenuModeIsNotTheMenus", {{'p', Key::Enter}}, {false}, std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+TEST(MenuMode, LeaveEndsItAndArrowsMoveAmongEntries) {
+  rt::MenuKeys menu(3);
+  menu.Press(Key::F10);
+  menu.Press(Key::Left);
+  EXPECT_EQ(menu.Highlighted(), 2u);
+  menu.Press(Key::Right);
+  menu.Press(Key::Right);
+  EXPECT_EQ(menu.Highlighted(), 1u);
+  menu.Leave();
+  EXPECT_EQ(menu.Highlighted(), std::nullopt);
+  EXPECT_FALSE(menu.Press(Key::Enter).consumed);
+  EXPECT_FALSE(rt::MenuKeys(0).Press(Key::F10).consumed) << "no menu bar, no menu mode";
+}
+
+}  // namespace

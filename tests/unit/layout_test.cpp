@@ -1,0 +1,92 @@
+// The pixel layout both platforms place their windows from.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "about/frmabout.h"
+#include "app/orvel.h"
+#include "rt/layout.h"
+
+namespace {
+
+struct Case {
+  std::string control;  // "Form.name" or "Form.name(index)"
+  int dpi;
+  rt::PixelRect rect;
+};
+
+const rt::FormDesign& DesignOf(const std::string& form) {
+  const rt::Form& instance = form == "Orvel" ? static_cast<rt::Form&>(rt::Instance<Orvel>()) : rt::Instance<frmAbout>();
+  return instance.Design();
+}
+
+class ControlLayout : public testing::TestWithParam<Case> {};
+
+TEST_P(ControlLayout, IsWhereTheDesignPutsIt) {
+  const Case& c = GetParam();
+  const std::string form = c.control.substr(0, c.control.find('.'));
+  const std::string rest = c.control.substr(form.size() + 1);
+  const std::string name = rest.substr(0, rest.find('('));
+  const int index = rest.find('(') == std::string::npos ? -1 : std::stoi(rest.substr(rest.find('(') + 1));
+  const rt::FormDesign& design = DesignOf(form);
+  const rt::FormLayout layout = rt::LayoutAt(design, c.dpi);
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    if (name == design.controls[i].name && index == design.controls[i].index) {
+      EXPECT_EQ(layout.controls[i], c.rect);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no control " << c.control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothForms, ControlLayout,
+    testing::Values(
+        // Labels inside the frame are placed from the frame's corner.
+        Case{"Orvel.Frame1", 96, {16, 8, 265, 105}}, Case{"Orvel.Label1", 96, {32, 40, 217, 17}},
+        Case{"Orvel.Label2", 96, {88, 72, 153, 25}}, Case{"Orvel.Command1", 96, {136, 128, 41, 25}},
+        Case{"Orvel.Label2", 144, {132, 108, 230, 38}}, Case{"Orvel.About(1)", 96, {}},
+        // Edges round once each, so neighbours never overlap or gap.
+        Case{"Orvel.Command1", 120, {170, 160, 51, 31}},
+        // The picture box takes its icon's size; the icon follows the DPI.
+        Case{"frmAbout.picIcon", 96, {16, 16, 32, 32}}, Case{"frmAbout.picIcon", 144, {24, 24, 48, 48}},
+        Case{"frmAbout.picIcon", 192, {32, 32, 64, 64}},
+        // The separator: a grey band of one pixel with a white band of two below.
+        Case{"frmAbout.Line1(1)", 96, {6, 163, 371, 1}}, Case{"frmAbout.Line1(0)", 96, {7, 164, 370, 2}},
+        Case{"frmAbout.Line1(1)", 192, {12, 326, 742, 2}}, Case{"frmAbout.Line1(0)", 192, {14, 328, 740, 4}},
+        Case{"frmAbout.cmdOK", 144, {432, 288, 126, 35}}),
+    [](const testing::TestParamInfo<Case>& info) {
+      std::string name = info.param.control + "_at" + std::to_string(info.param.dpi);
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(FormLayout, ClientAreaAndManualOriginFollowTheDpi) {
+  struct Window {
+    const rt::FormDesign& design;
+    int dpi, width, height, left, top;
+  };
+  for (const Window& w : {Window{DesignOf("Orvel"), 96, 312, 162, 10, 48},
+                          Window{DesignOf("frmAbout"), 96, 382, 237, 156, 129},
+                          Window{DesignOf("frmAbout"), 144, 573, 356, 234, 194}}) {
+    const rt::FormLayout layout = rt::LayoutAt(w.design, w.dpi);
+    SCOPED_TRACE(std::string(w.design.name) + " at " + std::to_string(w.dpi));
+    EXPECT_EQ(layout.clientWidth, w.width);
+    EXPECT_EQ(layout.clientHeight, w.height);
+    EXPECT_EQ(layout.origin.x, w.left);
+    EXPECT_EQ(layout.origin.y, w.top);
+  }
+}
+
+TEST(FormLayout, IconAndLineWidthsScaleFrom96) {
+  EXPECT_EQ(rt::IconSizeAt(96), 32);
+  EXPECT_EQ(rt::IconSizeAt(120), 40);
+  EXPECT_EQ(rt::IconSizeAt(144), 48);
+  EXPECT_EQ(rt::IconSizeAt(192), 64);
+  EXPECT_EQ(rt::LineWidthAt(1, 96), 1);
+  EXPECT_EQ(rt::LineWidthAt(1, 72), 1) << "never thinner than a pixel";
+  EXPECT_EQ(rt::LineWidthAt(2, 144), 3);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Modality, focus, closing and copying as the forms engine decides them for
+// every platform, on a platform without windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "about/frmabout.h"
+#include "app/orvel.h"
+#include "fake_platform.h"
+#include "rt/keys.h"
+#include "rt/platform.h"
+
+namespace {
+
+class Modality : public testing::Test {
+ protected:
+  void SetUp() override { fake::Get().Reset(); }
+  void TearDown() override {
+    about.Unload();
+    notice.Unload();
+    fake::Get().Reset();
+  }
+  // Opens About from the notice window's menu; `whileOpen` runs as the
+  // dialog's first event.
+  void OpenAbout(std::function<void()> whileOpen) {
+    fake::Get().onWait = std::move(whileOpen);
+    notice.OnClick(5);
+  }
+  std::vector<std::string> EventsSince(std::size_t from) const {
+    const auto& events = fake::Get().events;
+    return {events.begin() + static_cast<long>(from), events.end()};
+  }
+
+  Orvel& notice = rt::Instance<Orvel>();
+  frmAbout& about = rt::Instance<frmAbout>();
+};
+
+TEST_F(Modality, TheNoticeWindowOwnsAboutIsDisabledMeanwhileAndIsActivatedAfter) {
+  notice.Show();
+  const std::size_t start = fake::Get().events.size();
+  OpenAbout([&] {
+    EXPECT_FALSE(notice.IsEnabled());
+    EXPECT_EQ(rt::Form::Active(), &about);
+    about.OnKey(rt::Key::Escape);
+  });
+  const std::vector<std::string> expected{"create frmAbout",       "caption frmAbout Tolvarine",
+                                          "caption frmAbout \xC3\x80 propos de Pellorn",
+                                          "disable Orvel",         "show frmAbout modal owner Orvel",
+                                          "enable Orvel",          "destroy frmAbout",
+                                          "activate Orvel"};
+  EXPECT_EQ(EventsSince(start), expected) << "enabled before the dialog goes, activated after";
+  EXPECT_TRUE(notice.IsEnabled());
+  EXPECT_EQ(rt::Form::Active(), &notice);
+}
+
+TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
+  notice.Show();
+  OpenAbout([&] {
+    notice.OnClick(0);  // Command1 would end the program
+    EXPECT_FALSE(notice.OnKey(rt::Key::Enter));
+    notice.OnCloseRequest();
+    notice.OnClick(5);  // About again
+    EXPECT_TRUE(notice.IsLoaded());
+    EXPECT_EQ(std::count(fake::Get().events.begin(), fake::Get().events.end(), "create frmAbout"), 1);
+    about.OnCloseRequest();  // the window manager's close acts like OK
+  });
+  EXPECT_FALSE(about.IsLoaded());
+  notice.OnCloseRequest();
+  EXPECT_FALSE(notice.IsLoaded()) << "closing the notice window ends the run";
+  EXPECT_FALSE(rt::Form::AnyLoaded());
+}
+
+TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
+  notice.Show();
+  for (std::size_t slot : {1u, 2u, 3u, 4u, 99u}) notice.OnClick(slot);  // frame, labels, the hidden credit
+  EXPECT_TRUE(notice.IsLoaded());
+  notice.OnActivate();  // as the window system reports it
+  EXPECT_THROW(notice.OnKey(rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
+}
+
+TEST_F(Modality, EnterPressesTheFocusedButtonAndFocusComesBackOnActivation) {
+  notice.Show();
+  EXPECT_EQ(notice.OnActivate(), 0u) << "Command1";
+  EXPECT_FALSE(notice.OnKey(rt::Key::Escape)) << "the notice window has no cancel button";
+  OpenAbout([&] {
+    EXPECT_EQ(about.OnActivate(), 1u) << "cmdOK";
+    EXPECT_TRUE(about.OnKey(rt::Key::Enter));
+  });
+  EXPECT_EQ(notice.OnActivate(), 0u);
+}
+
+TEST_F(Modality, ANoticeWindowDestroyedFromOutsideTakesTheDialogWithIt) {
+  notice.Show();
+  OpenAbout([&] { notice.OnWindowDestroyed(); });
+  EXPECT_FALSE(about.IsLoaded());
+  EXPECT_FALSE(notice.IsLoaded());
+  EXPECT_FALSE(rt::Form::AnyLoaded()) << "the run ends";
+  const auto& events = fake::Get().events;
+  EXPECT_LT(std::find(events.begin(), events.end(), "destroy frmAbout"),
+            std::find(events.begin(), events.end(), "destroy Orvel"));
+}
+
+TEST_F(Modality, ADialogDestroyedFromOutsideCountsAsUnloadedAndOpensAgain) {
+  notice.Show();
+  OpenAbout([&] { about.OnWindowDestroyed(); });
+  EXPECT_FALSE(about.IsLoaded());
+  EXPECT_TRUE(notice.IsEnabled());
+  OpenAbout([&] { about.OnClick(1); });
+  EXPECT_EQ(std::count(fake::Get().events.begin(), fake::Get().events.end(), "create frmAbout"), 2);
+}
+
+TEST_F(Modality, AFailedWindowCreationLeavesTheFormUnloaded) {
+  fake::Get().failCreate = true;
+  EXPECT_THROW(about.Show(), std::runtime_error);
+  EXPECT_FALSE(about.IsLoaded());
+  EXPECT_FALSE(rt::Form::AnyLoaded());
+  fake::Get().failCreate = false;
+  EXPECT_EQ(about.Caption(), u"\u00C0 propos de Pellorn") << "the next use loads it";
+}
+
+TEST_F(Modality, TheMessageBoxBelongsToTheActiveForm) {
+  rt::ShowMessage(u"none loaded");
+  notice.Show();
+  rt::ShowMessage(u"notice");
+  OpenAbout([&] {
+    rt::ShowMessage(u"about");
+    about.Unload();
+  });
+  const auto& boxes = fake::Get().messageBoxes;
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].owner, "");
+  EXPECT_EQ(boxes[1].owner, "Orvel");
+  EXPECT_EQ(boxes[2].owner, "frmAbout");
+}
+
+TEST_F(Modality, CopyTakesTheVisibleLabelsInReadingOrder) {
+  EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\nhttp://www.example.org\n")
+      << "not the frame, the button, the menu or the hidden credit";
+  EXPECT_EQ(about.CopyText(u"\r\n"),
+            u"Pellorn\r\nThis Companie Was ReCreat when I start cracking...\r\nMember :\r\n"
+            u"Kestrimo and Drubwell\r\n");
+}
+
+}  // namespace
