@@ -13,8 +13,10 @@ sources() {
     if [[ -e $file ]]; then printf '%s\0' "$file"; fi
   done
 }
-# Both archives dated from the last commit, as a distributor's would be.
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+# The scratch copies have no history, so the archives are dated from the
+# last commit here, as in a build from the repository. The executable is
+# built without it: it must hold no time at all.
+commit_date="$(git log -1 --format=%ct)"
 
 build() {  # build FOLDER UMASK
   local tree="$scratch/$1/Pellorn-sources"
@@ -22,9 +24,10 @@ build() {  # build FOLDER UMASK
   sources | tar -c --null -T - | tar -x -C "$tree"
   ( umask "$2"
     cd "$tree"
+    unset SOURCE_DATE_EPOCH
     cmake --preset windows -DPELLORN_TESTS=OFF >/dev/null
     cmake --build build-windows -j "$JOBS" --target Pellorn >/dev/null
-    /usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt \
+    SOURCE_DATE_EPOCH="$commit_date" /usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt \
       build-windows/Pellorn-1.00-win32.zip >/dev/null )
 }
 
