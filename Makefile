@@ -63,8 +63,11 @@ fuzz:
 	@mkdir -p build-fuzz/corpus && cp -n fuzz/corpus/* build-fuzz/corpus/
 	@build-fuzz/bin/hive_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -print_final_stats=1 build-fuzz/corpus
 
-bench: build
-	@$(DEPS) test
+# Figures only: the build's progress and the programs' own messages stay out.
+bench:
+	@$(DEPS) host test
+	@cmake --preset host >/dev/null
+	@cmake --build build -j $(JOBS) --target first_paint >/dev/null
 	@build/bin/first_paint
 
 clean:

@@ -40,6 +40,7 @@ std::string StartXvfb(pid_t& server) {
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
+    close(quiet);
     const std::string fd = std::to_string(fds[1]);
     execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
           static_cast<char*>(nullptr));
@@ -64,6 +65,10 @@ bool RunOnce(Display* d, int damageEvent, Subject& subject) {
     std::vector<char*> args;
     for (auto& a : subject.argv) args.push_back(a.data());
     args.push_back(nullptr);
+    const int quiet = open("/dev/null", O_WRONLY);  // xmessage's locale warnings, for one
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    close(quiet);
     execv(args[0], args.data());
     _exit(127);
   }
