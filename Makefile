@@ -2,6 +2,8 @@
 # and runs every test. Each target installs the Debian packages it needs.
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
+# The builds' own makes say nothing about entering and leaving folders.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all build run test test-host test-sanitize test-fuzz test-windows windows dist fuzz bench clean
 
@@ -44,11 +46,15 @@ windows:
 	@cmake --preset windows >/dev/null
 	@cmake --build build-windows -j $(JOBS)
 
-test-windows: windows
-	@scripts/check-windows-exe.sh build-windows/bin/Pellorn.exe
+# The checks on the executable and the archive, then two more release builds
+# in scratch folders, compared byte for byte.
+test-windows: dist
+	@scripts/check-windows-exe.sh build-windows/bin/Pellorn.exe build-windows/Pellorn-1.00-win32.zip
+	@scripts/check-reproducible.sh
 
+# The archive people download: Pellorn-1.00/ with Pellorn.exe and LISEZMOI.txt.
 dist: windows
-	@cd build-windows && cpack -G ZIP
+	@/usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt build-windows/Pellorn-1.00-win32.zip
 
 fuzz:
 	@$(DEPS) host fuzz
@@ -57,8 +63,11 @@ fuzz:
 	@mkdir -p build-fuzz/corpus && cp -n fuzz/corpus/* build-fuzz/corpus/
 	@build-fuzz/bin/hive_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -print_final_stats=1 build-fuzz/corpus
 
-bench: build
-	@$(DEPS) test
+# Figures only: the build's progress and the programs' own messages stay out.
+bench:
+	@$(DEPS) host test
+	@cmake --preset host >/dev/null
+	@cmake --build build -j $(JOBS) --target first_paint >/dev/null
 	@build/bin/first_paint
 
 clean:

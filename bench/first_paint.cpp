@@ -5,6 +5,7 @@
 // the time of the last drawing into the program's window before it goes quiet.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -35,6 +36,11 @@ std::string StartXvfb(pid_t& server) {
   server = fork();
   if (server == 0) {
     close(fds[0]);
+    // The server's own messages would be mixed into the figures.
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    close(quiet);
     const std::string fd = std::to_string(fds[1]);
     execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
           static_cast<char*>(nullptr));
@@ -59,6 +65,10 @@ bool RunOnce(Display* d, int damageEvent, Subject& subject) {
     std::vector<char*> args;
     for (auto& a : subject.argv) args.push_back(a.data());
     args.push_back(nullptr);
+    const int quiet = open("/dev/null", O_WRONLY);  // xmessage's locale warnings, for one
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    close(quiet);
     execv(args[0], args.data());
     _exit(127);
   }
@@ -133,9 +143,9 @@ int main(int argc, char** argv) {
   for (auto& s : subjects) std::printf("%-26s %12.2f %14ld\n", s.name.c_str(), Median(s.paintMs), Median(s.rssKiB));
   const double pellorn = Median(subjects[0].paintMs), xmessage = Median(subjects[1].paintMs),
                floor = Median(subjects[2].paintMs);
-  std::printf("Pellorn / xmessage time: %.2f (target <= 0.25)\n", pellorn / xmessage);
-  std::printf("Pellorn / Xft floor time: %.2f (target <= 1.5)\n", pellorn / floor);
-  std::printf("Pellorn / xmessage peak RSS: %.2f (target <= 1)\n",
+  std::printf("Pellorn / xmessage time: %.2f\n", pellorn / xmessage);
+  std::printf("Pellorn / Xft floor time: %.2f\n", pellorn / floor);
+  std::printf("Pellorn / xmessage peak RSS: %.2f\n",
               static_cast<double>(Median(subjects[0].rssKiB)) / static_cast<double>(Median(subjects[1].rssKiB)));
   XCloseDisplay(d);
   kill(server, SIGTERM);

@@ -7,7 +7,7 @@ declare -A sets=(
   [host]="cmake g++ make libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxfixes-dev libxrender-dev libxcursor-dev libxinerama-dev fonts-liberation2"
   [run]="xvfb xdotool x11-utils imagemagick"
   [test]="libgtest-dev libxtst-dev libxdamage-dev xvfb xdotool x11-utils openbox"
-  [windows]="g++-mingw-w64-i686 binutils-mingw-w64-i686 python3-pefile"
+  [windows]="g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 python3-pefile"
   [fuzz]="clang libclang-rt-14-dev"
 )
 
@@ -32,5 +32,8 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another build installing at the same time holds the package manager's lock:
+# wait for it (up to ten minutes) rather than fail.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock[@]}" update -qq
+$sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

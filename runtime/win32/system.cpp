@@ -1,6 +1,5 @@
 // Text through the ANSI code page, the registry, program start and file
 // search, over the Win32 API.
-#include <vector>
 
 #include "rt/error.h"
 #include "rt/registry.h"
@@ -49,6 +48,40 @@ Status CloseKey(Key key) { return RegCloseKey(reinterpret_cast<HKEY>(key)); }
 
 }  // namespace reg
 
+namespace {
+
+// For its lifetime, a 32-bit process on 64-bit Windows sees the system folder
+// itself instead of the 32-bit folder that Windows puts in its place. A
+// program the registry names there, as it names the System Information
+// tool, is then found and started. On 32-bit Windows it does nothing. The
+// functions are looked up at run time, like everything newer than the oldest
+// Windows supported. Redirection also decides which DLLs load, so keep the
+// scope to the one call that names the file.
+class SystemFolderUnredirected {
+ public:
+  SystemFolderUnredirected() {
+    if (auto disable = Kernel32<BOOL(WINAPI*)(PVOID*)>("Wow64DisableWow64FsRedirection"))
+      disabled_ = disable(&previous_) != FALSE;
+  }
+  ~SystemFolderUnredirected() {
+    if (!disabled_) return;
+    if (auto revert = Kernel32<BOOL(WINAPI*)(PVOID)>("Wow64RevertWow64FsRedirection")) revert(previous_);
+  }
+  SystemFolderUnredirected(const SystemFolderUnredirected&) = delete;
+  SystemFolderUnredirected& operator=(const SystemFolderUnredirected&) = delete;
+
+ private:
+  template <class F>
+  static F Kernel32(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+  }
+
+  PVOID previous_ = nullptr;
+  bool disabled_ = false;
+};
+
+}  // namespace
+
 long StartProgram(const Text& path, WindowStyle style) {
   if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   // The application name is the path itself, so nothing is parsed out of it;
@@ -60,9 +93,15 @@ long StartProgram(const Text& path, WindowStyle style) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(style);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    switch (GetLastError()) {
+  DWORD error = ERROR_SUCCESS;
+  {
+    SystemFolderUnredirected unredirected;
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE, 0,
+                        nullptr, nullptr, &startup, &process))
+      error = GetLastError();  // before the revert can change it
+  }
+  if (error != ERROR_SUCCESS) {
+    switch (error) {
       case ERROR_ACCESS_DENIED:
       case ERROR_BAD_EXE_FORMAT:
         throw Error(ErrorKind::PermissionDenied);
@@ -78,6 +117,7 @@ Text FindFile(const Text& pattern) {
   if (pattern.empty()) throw Error(ErrorKind::BadFileName);
   std::wstring search = win32::Wide(pattern);
   if (search.back() == L'\\') search += L"*.*";  // a folder alone: any file in it
+  SystemFolderUnredirected unredirected;
   WIN32_FIND_DATAW found{};
   HANDLE find = FindFirstFileW(search.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) {

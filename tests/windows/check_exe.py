@@ -1,15 +1,53 @@
-"""Checks the cross-built Windows executables: format, imports, version
-record, icon and manifest, read back from the files."""
+"""Checks the cross-built Windows executables and the release archive:
+format, size, the Windows versions they run on, imports, version record,
+icon, manifest and resource language, read back from the files."""
 import os
 import re
-import sys
 import unittest
+import xml.etree.ElementTree as ET
+import zipfile
 
 import pefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 EXE = os.environ.get("PELLORN_EXE", os.path.join(ROOT, "build-windows", "bin", "Pellorn.exe"))
 PROBE = os.path.join(os.path.dirname(EXE), "sysinfo_probe.exe")
+ZIP = os.environ.get("PELLORN_ZIP", os.path.join(ROOT, "build-windows", "Pellorn-1.00-win32.zip"))
+
+SIZE_LIMIT = 96 * 1024
+WINDOWS_7 = (6, 1)
+FRENCH = 0x040C  # LANG_FRENCH, SUBLANG_FRENCH
+
+# Functions that came after Windows 7. A static import of one stops the
+# program at launch there ("entry point not found"); they are looked up at
+# run time instead.
+LATER_THAN_WINDOWS_7 = {
+    "user32.dll": {"GetDpiForWindow", "GetDpiForSystem", "AdjustWindowRectExForDpi", "SystemParametersInfoForDpi",
+                   "GetSystemMetricsForDpi", "EnableNonClientDpiScaling", "SetProcessDpiAwarenessContext",
+                   "SetThreadDpiAwarenessContext", "GetThreadDpiAwarenessContext", "GetWindowDpiAwarenessContext",
+                   "AreDpiAwarenessContextsEqual", "GetAwarenessFromDpiAwarenessContext", "GetDpiFromDpiAwarenessContext",
+                   "IsValidDpiAwarenessContext", "SetThreadDpiHostingBehavior", "LogicalToPhysicalPointForPerMonitorDPI",
+                   "PhysicalToLogicalPointForPerMonitorDPI", "EnableMouseInPointer", "GetPointerType",
+                   "GetDisplayAutoRotationPreferences", "SetDisplayAutoRotationPreferences"},
+    "kernel32.dll": {"GetSystemTimePreciseAsFileTime", "GetCurrentThreadStackLimits", "CreateFile2", "CopyFile2",
+                     "SetThreadDescription", "GetThreadDescription", "SetDefaultDllDirectories", "AddDllDirectory",
+                     "RemoveDllDirectory", "GetProcessMitigationPolicy", "SetProcessMitigationPolicy",
+                     "InitializeSynchronizationBarrier", "EnterSynchronizationBarrier", "DeleteSynchronizationBarrier",
+                     "GetOverlappedResultEx", "PrefetchVirtualMemory", "GetFirmwareType", "GetCurrentPackageId",
+                     "GetCurrentPackageFullName", "GetPackageFullName"},
+}
+LATE_NAME = re.compile(r"ForDpi$|DpiAwareness|^GetDpiFor")
+
+# The compatibility ids of Windows 7, 8, 8.1, and 10 and 11.
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+}
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPAT = "{urn:schemas-microsoft-com:compatibility.v1}"
 
 # DLLs every Windows installation ships.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "advapi32.dll", "msvcrt.dll"}
@@ -33,6 +71,11 @@ def resources(pe, type_id):
                     yield name.id, pe.get_data(data.OffsetToData, data.Size)
 
 
+def resource_languages(pe):
+    return {(entry.id, name.id): lang.id for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries
+            for name in entry.directory.entries for lang in name.directory.entries}
+
+
 def imports(pe):
     return {entry.dll.decode().lower(): {i.name.decode() for i in entry.imports if i.name}
             for entry in pe.DIRECTORY_ENTRY_IMPORT}
@@ -48,8 +91,29 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, 0x10B, "PE32")
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, 2, "Windows GUI, no console")
 
+    def test_is_at_most_96_kib(self):
+        self.assertLessEqual(os.path.getsize(EXE), SIZE_LIMIT)
+
+    def test_header_names_windows_7_and_no_link_time(self):
+        header = self.pe.OPTIONAL_HEADER
+        self.assertEqual((header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion), WINDOWS_7)
+        self.assertEqual((header.MajorSubsystemVersion, header.MinorSubsystemVersion), WINDOWS_7)
+        self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0, "a time stamp would make every build differ")
+        self.assertEqual(header.CheckSum, self.pe.generate_checksum(), "the checksum matches the file")
+
     def test_imports_only_dlls_that_windows_ships(self):
         self.assertLessEqual(set(imports(self.pe)), SYSTEM_DLLS)
+
+    def test_imports_nothing_that_windows_7_lacks(self):
+        for path in (EXE, PROBE):
+            for dll, names in imports(pefile.PE(path)).items():
+                late = names & LATER_THAN_WINDOWS_7.get(dll, set()) | {n for n in names if LATE_NAME.search(n)}
+                self.assertEqual(late, set(), f"{os.path.basename(path)} imports from {dll}")
+
+    def test_every_resource_is_french(self):
+        languages = resource_languages(self.pe)
+        self.assertTrue(languages)
+        self.assertEqual({key: FRENCH for key in languages}, languages)
 
     def test_version_record(self):
         fixed = self.pe.VS_FIXEDFILEINFO[0]
@@ -76,13 +140,22 @@ class Executable(unittest.TestCase):
         size, offset = int.from_bytes(ico[14:18], "little"), int.from_bytes(ico[18:22], "little")
         self.assertEqual(list(icons.values()), [ico[offset:offset + size]])
 
-    def test_manifest_is_embedded(self):
+    def test_manifest_is_well_formed_and_asks_for_what_the_program_needs(self):
         manifests = dict(resources(self.pe, pefile.RESOURCE_TYPE["RT_MANIFEST"]))
-        self.assertIn(1, manifests)
-        text = manifests[1].decode()
-        self.assertIn('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', text)
-        self.assertIn("PerMonitorV2", text)
-        self.assertIn('level="asInvoker"', text)
+        self.assertEqual(list(manifests), [1], "one manifest, with the id Windows reads for a program")
+        # Windows refuses to start a program whose manifest is malformed.
+        root = ET.fromstring(manifests[1])
+        self.assertEqual(root.tag, ASM_V1 + "assembly")
+        controls = [a.attrib for a in root.iter(ASM_V1 + "assemblyIdentity")
+                    if a.get("name") == "Microsoft.Windows.Common-Controls"]
+        self.assertEqual([(c["version"], c["publicKeyToken"]) for c in controls], [("6.0.0.0", "6595b64144ccf1df")])
+        self.assertEqual([e.get("level") for e in root.iter(ASM_V3 + "requestedExecutionLevel")], ["asInvoker"])
+        awareness = [e.text for e in root.iter() if e.tag.endswith("}dpiAwareness")]
+        self.assertEqual(len(awareness), 1)
+        self.assertEqual(awareness[0].split(",")[0].strip(), "PerMonitorV2")
+        supported = [e.get("Id") for e in root.iter(COMPAT + "supportedOS")]
+        self.assertEqual(sorted(supported), sorted(SUPPORTED_OS))
+        self.assertEqual(len(list(root.iter(COMPAT + "compatibility"))), 1)
 
 
 class Operations(unittest.TestCase):
@@ -93,6 +166,48 @@ class Operations(unittest.TestCase):
         self.assertLessEqual({"CreateProcessW", "FindFirstFileW", "FindClose", "WideCharToMultiByte",
                               "MultiByteToWideChar"}, used["kernel32.dll"])
         self.assertIn("MessageBoxW", used["user32.dll"])
+
+    def test_program_start_and_file_search_look_up_the_redirection_switch(self):
+        # A 32-bit program on 64-bit Windows sees a stand-in for the system
+        # folder unless it turns redirection off; those functions are missing
+        # on 32-bit Windows, so they are looked up by name, not imported.
+        probe = pefile.PE(PROBE)
+        with open(PROBE, "rb") as f:
+            data = f.read()
+        for name in ("Wow64DisableWow64FsRedirection", "Wow64RevertWow64FsRedirection"):
+            self.assertIn(name.encode() + b"\0", data)
+            self.assertNotIn(name, imports(probe).get("kernel32.dll", set()))
+
+
+class Archive(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.zip = zipfile.ZipFile(ZIP)
+        with open(os.path.join(ROOT, "app", "version.h"), encoding="utf-8") as f:
+            cls.version = re.search(r'#define PELLORN_VERSION_TEXT "([^"]+)"', f.read()).group(1)
+
+    def test_unpacks_into_one_folder_with_the_program_and_its_readme(self):
+        folder = f"Pellorn-{self.version}/"
+        self.assertEqual(self.zip.namelist(), [folder, folder + "Pellorn.exe", folder + "LISEZMOI.txt"])
+        with open(EXE, "rb") as f:
+            self.assertEqual(self.zip.read(folder + "Pellorn.exe"), f.read())
+        self.assertIsNone(self.zip.testzip())
+
+    def test_entries_have_fixed_times_and_permissions(self):
+        infos = self.zip.infolist()
+        self.assertEqual(len({i.date_time for i in infos}), 1, "one date for every entry")
+        self.assertEqual([(i.create_system, i.external_attr >> 16) for i in infos],
+                         [(3, 0o40755), (3, 0o100755), (3, 0o100644)])
+
+    def test_readme_is_french_utf8_with_bom_and_crlf(self):
+        data = self.zip.read(f"Pellorn-{self.version}/LISEZMOI.txt")
+        self.assertTrue(data.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for Notepad")
+        self.assertNotIn(b"\n", data.replace(b"\r\n", b""), "CRLF line ends only")
+        self.assertTrue(data.endswith(b"\r\n"))
+        text = data[3:].decode("utf-8")
+        for said in (f"version {self.version}", "Aucune installation", "environnement d'exécution",
+                     "Windows 7, 8, 8.1, 10 et 11", "téléchargée"):
+            self.assertIn(said, text)
 
 
 class PortableCode(unittest.TestCase):
@@ -109,5 +224,6 @@ class PortableCode(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    print(f"Pellorn.exe: {os.path.getsize(EXE)} bytes; imports: {', '.join(sorted(imports(pefile.PE(EXE))))}")
+    print(f"Pellorn.exe: {os.path.getsize(EXE)} bytes (limit {SIZE_LIMIT}); "
+          f"imports: {', '.join(sorted(imports(pefile.PE(EXE))))}")
     unittest.main(verbosity=2)

@@ -2,9 +2,11 @@
 // designed, measured the way the controls draw them.
 #include <gtest/gtest.h>
 
-#include <FL/fl_draw.H>
+#include <algorithm>
+#include <cstring>
 
 #include "about/frmabout.h"
+#include "app/identity.h"
 #include "app/orvel.h"
 #include "display.h"
 #include "fltk_widgets.h"
@@ -92,5 +94,51 @@ TEST(DefaultFont, IsASansSerifOfEightPoints) {
 
 INSTANTIATE_TEST_SUITE_P(At96And144, CaptionsFit, testing::Values(96, 144),
                          [](const auto& info) { return "Dpi" + std::to_string(info.param); });
+
+// Label2 shows the site address that a distributor sets at build time. It is
+// measured as the label draws it: its font, wrapped at its width. It fits
+// when nothing is cut off on the right or at the bottom.
+struct AddressExtent {
+  int width, height, labelWidth, labelHeight;
+  bool Fits() const { return width <= labelWidth && height <= labelHeight; }
+};
+
+AddressExtent MeasureInLabel2(const rt::Text& address, int dpi) {
+  const rt::Form& notice = rt::Instance<Orvel>();
+  const auto& controls = notice.Design().controls;
+  const auto label2 = std::find_if(controls.begin(), controls.end(),
+                                   [](const rt::ControlDesign& c) { return std::strcmp(c.name, "Label2") == 0; });
+  const rt::PixelRect r = rt::LayoutAt(notice.Design(), dpi).controls[static_cast<std::size_t>(label2 - controls.begin())];
+  AddressExtent extent{0, 0, r.w, r.h};
+  Measure(rt::ControlKind::Label, r, rt::host::PlainLabel(address, rt::ControlKind::Label),
+          rt::host::FontFor(label2->font ? &*label2->font : nullptr, dpi), extent.width, extent.height);
+  return extent;
+}
+
+class SiteAddress : public CaptionsFit {};
+
+TEST_F(SiteAddress, TheConfiguredOneFitsLabel2At96Dpi) {
+  const AddressExtent extent = MeasureInLabel2(app::SiteAddress(), 96);
+  EXPECT_TRUE(extent.Fits()) << "PELLORN_SITE_ADDRESS \"" << rt::ToUtf8(app::SiteAddress()) << "\" takes "
+                             << extent.width << " x " << extent.height << " px at 96 DPI; Label2 shows "
+                             << extent.labelWidth << " x " << extent.labelHeight << " px: choose a shorter address";
+}
+
+TEST_F(SiteAddress, ShortAddressesFitAndLongOnesAreCaught) {
+  const struct {
+    const char16_t* address;
+    bool fits;
+  } cases[] = {
+      {u"http://www.example.org", true},
+      {u"https://www.example-distrib.org", true},  // just the width of Label2
+      {u"https://www.example-distrib.org/", false},
+      {u"https://downloads.distributor-example.net/pellorn/archive", false},
+      {u"http://example.org/a b c d e f g h i j k l m n o p", false},  // wraps to more lines than it holds
+  };
+  for (const auto& c : cases) {
+    const AddressExtent extent = MeasureInLabel2(c.address, 96);
+    EXPECT_EQ(extent.Fits(), c.fits) << rt::ToUtf8(c.address) << ": " << extent.width << " x " << extent.height;
+  }
+}
 
 }  // namespace
