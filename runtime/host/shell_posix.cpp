@@ -40,7 +40,10 @@ void WriteAll(int fd, const void* data, std::size_t size) {
 void ResetInheritance() {
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
-  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &byDefault, nullptr);  // some refuse; they are not ours
+  // The signals between the standard ones and SIGRTMIN belong to the C
+  // library, which resets its own.
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (signal < 32 || signal >= SIGRTMIN) sigaction(signal, &byDefault, nullptr);  // SIGKILL and SIGSTOP refuse
   if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {  // kernels before 5.11
     struct rlimit limit {};
     const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : 65536;
