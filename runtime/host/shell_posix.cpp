@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,12 +39,12 @@ void WriteAll(int fd, const void* data, std::size_t size) {
 // action, then none blocked, and every descriptor beyond the standard three
 // closed by the exec. Async-signal-safe, for the child of a fork.
 void ResetInheritance() {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  // The signals between the standard ones and SIGRTMIN belong to the C
-  // library, which resets its own.
+  // Through the kernel's own call, as the C library refuses to touch the
+  // signals it keeps for itself, and those too may arrive ignored from
+  // whoever started us. All zero is the default action with no flags.
+  const long byDefault[8] = {};
   for (int signal = 1; signal < NSIG; ++signal)
-    if (signal < 32 || signal >= SIGRTMIN) sigaction(signal, &byDefault, nullptr);  // SIGKILL and SIGSTOP refuse
+    syscall(SYS_rt_sigaction, signal, byDefault, nullptr, (NSIG - 1) / 8);  // SIGKILL and SIGSTOP refuse
   if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {  // kernels before 5.11
     struct rlimit limit {};
     const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : 65536;
