@@ -169,6 +169,7 @@ TEST(Paths, ResolveAsOnWindows) {
     if (c.reaches) {
       EXPECT_EQ(error, std::nullopt);
       EXPECT_EQ(dir.RanPrograms(), std::vector<std::string>{c.reaches->string()});
+      for (const auto& [path, record] : dir.Ran()) EXPECT_EQ(record.at("program"), path) << "started by its full path";
     } else {
       EXPECT_EQ(error, rt::ErrorKind::FileNotFound);
       EXPECT_TRUE(dir.Ran().empty());
