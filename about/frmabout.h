@@ -15,7 +15,9 @@ class frmAbout : public rt::Form {
   // True when read. On failure KeyVal becomes empty and the result is false.
   // A value of a type other than text or 32-bit number leaves KeyVal as it
   // was and still gives true. A value of zero bytes raises rt::Error
-  // (InvalidArgument). The key is closed before the call returns.
+  // (InvalidArgument), and so does a 32-bit number value stored in more than
+  // eight bytes (Overflow); KeyVal then stays as it was. The key is closed
+  // before the call returns.
   bool GetKeyValue(std::int32_t& KeyRoot, rt::Text& KeyName, rt::Text& SubKeyRef, rt::Text& KeyVal);
 
   // Starts the System Information tool, found through the registry, or tells

@@ -22,6 +22,8 @@ constexpr Probe kProbes[] = {
     {u"SOFTWARE\\Microsoft\\Shared Tools Location", u"MSINFO"},
     {u"SOFTWARE\\Test", u"V"},
     {u"SOFTWARE\\Test", u""},
+    {u"SOFTWARE\\CAFÉ", u"prénom"},   // names outside ASCII, in either code page
+    {u"SOFTWARE\\表\\Test", u"表"},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <functional>
 #include <string>
 
 #include "ansi.h"
@@ -16,6 +17,14 @@ unsigned g_codePage = 1252;
 
 std::string IconvName(unsigned codePage) { return codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage); }
 
+// The five bytes that Windows-1252 assigns no character. Windows converts
+// them to and from the control characters of the same number, U+0081 and so
+// on; iconv refuses them.
+bool Unassigned1252(unsigned code) { return code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D; }
+
+// What stands for a unit that cannot be converted: `unit` holds its bytes.
+using Fallback = std::function<std::string(std::string_view unit)>;
+
 // One conversion descriptor, closed when it goes.
 class Converter {
  public:
@@ -27,30 +36,46 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of `in`; where a unit of `unit` bytes cannot be converted,
-  // skips it and appends `replacement`.
-  std::string Run(const std::string& in, std::size_t unit, const std::string& replacement) {
+  // Converts all of `in`, and ends the output in the converter's initial
+  // state. Where a unit of `unit` bytes cannot be converted, skips it and
+  // appends what `fallback` gives for it.
+  std::string Run(const std::string& in, std::size_t unit, const Fallback& fallback) {
     std::string out;
-    char buffer[256];
     char* from = const_cast<char*>(in.data());
     std::size_t left = in.size();
     while (left > 0) {
+      char buffer[256];
       char* to = buffer;
       std::size_t room = sizeof buffer;
       const std::size_t result = iconv(cd_, &from, &left, &to, &room);
+      const int error = result == static_cast<std::size_t>(-1) ? errno : 0;  // before anything can change errno
       out.append(buffer, static_cast<std::size_t>(to - buffer));
-      if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-        out += replacement;
-        const std::size_t skip = std::min(left, unit);
-        from += skip;
-        left -= skip;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-      }
+      if (error == 0 || error == E2BIG) continue;
+      Flush(out);
+      const std::size_t skip = std::min(left, unit);
+      out += fallback(std::string_view(from, skip));
+      from += skip;
+      left -= skip;
     }
+    Flush(out);
     return out;
   }
 
  private:
+  // Appends what returns the output to the initial state, and resets the
+  // converter there.
+  void Flush(std::string& out) {
+    for (;;) {
+      char buffer[64];
+      char* to = buffer;
+      std::size_t room = sizeof buffer;
+      const std::size_t result = iconv(cd_, nullptr, nullptr, &to, &room);
+      const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+      out.append(buffer, static_cast<std::size_t>(to - buffer));
+      if (error != E2BIG) return;
+    }
+  }
+
   iconv_t cd_;
 };
 
@@ -68,12 +93,22 @@ unsigned AnsiCodePage() { return g_codePage; }
 namespace rt {
 
 std::string ToAnsi(std::u16string_view text) {
-  return host::Converter(host::IconvName(host::g_codePage), "UTF-16LE").Run(ToUtf16Le(text), 2, "?");
+  const bool is1252 = host::g_codePage == 1252;
+  return host::Converter(host::IconvName(host::g_codePage), "UTF-16LE")
+      .Run(ToUtf16Le(text), 2, [is1252](std::string_view unit) {
+        const unsigned code = unit.size() == 2 ? static_cast<unsigned char>(unit[0]) | static_cast<unsigned char>(unit[1]) << 8 : 0;
+        return is1252 && host::Unassigned1252(code) ? std::string(1, static_cast<char>(code)) : std::string("?");
+      });
 }
 
 Text FromAnsi(std::string_view ansi) {
-  return FromUtf16Le(
-      host::Converter("UTF-16LE", host::IconvName(host::g_codePage)).Run(std::string(ansi), 1, "\xFD\xFF"));
+  const bool is1252 = host::g_codePage == 1252;
+  return FromUtf16Le(host::Converter("UTF-16LE", host::IconvName(host::g_codePage))
+                         .Run(std::string(ansi), 1, [is1252](std::string_view unit) {
+                           const unsigned code = static_cast<unsigned char>(unit[0]);
+                           return is1252 && host::Unassigned1252(code) ? ToUtf16Le(std::u16string(1, char16_t(code)))
+                                                                       : std::string("\xFD\xFF");
+                         }));
 }
 
 }  // namespace rt

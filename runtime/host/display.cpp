@@ -58,26 +58,33 @@ Fl_Font FaceFor(const std::string& family, bool bold, bool italic) {
 }  // namespace
 
 bool OpenDisplay() {
-  // Font configuration is the longest step before the first paint, and needs
-  // no display: it loads while the display opens.
-  mallopt(M_ARENA_MAX, 1);  // one heap for both threads: less memory touched
-  std::thread fonts([] { FcInit(); });
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    fonts.join();
-    const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
-                 ToUtf8(AppTitle()).c_str(), name ? name : "");
+  const char* variable = std::getenv("DISPLAY");
+  if (!variable || !*variable) {
+    std::fprintf(stderr, "%s: DISPLAY is not set; set it to a running X server.\n", ToUtf8(AppTitle()).c_str());
     return false;
   }
+  const std::string name = variable;
+  Display* display = nullptr;
   {
     // FLTK opens an input method with the display. The forms take no text
     // input, so the method needs no compose table, whose parsing was a good
-    // part of the start-up.
+    // part of the start-up. The variable is set before the font thread
+    // starts and restored after it ends, as that thread reads the
+    // environment too.
     ScopedEnvironment noCompose("XCOMPOSEFILE", "/dev/null");
-    fl_open_display(display);
+    // Font configuration is the longest step before the first paint, and
+    // needs no display: it loads while the display opens.
+    mallopt(M_ARENA_MAX, 1);  // one heap for both threads: less memory touched
+    std::thread fonts([] { FcInit(); });
+    display = XOpenDisplay(nullptr);
+    if (display) fl_open_display(display);
+    fonts.join();
   }
-  fonts.join();
+  if (!display) {
+    std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
+                 ToUtf8(AppTitle()).c_str(), name.c_str());
+    return false;
+  }
   Fl::background(240, 240, 240);  // the face colour of dialogs and buttons
   if (const char* dpi = XGetDefault(display, "Xft", "dpi")) {
     const int value = static_cast<int>(std::strtod(dpi, nullptr) + 0.5);

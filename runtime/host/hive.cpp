@@ -3,8 +3,10 @@
 #include "hive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "rt/forms.h"
 #include "rt/registry.h"
 #include "rt/text.h"
+#include "names.h"
 
 namespace rt::host {
 namespace {
@@ -26,36 +29,44 @@ struct Value {
   std::string data;  // the bytes as Windows keeps them: text in UTF-16LE
 };
 
+// Names are kept folded (FoldCase), so that finding one is one comparison,
+// the same as for file names.
 struct KeyNode {
   bool readOnly = false;
-  std::map<std::string, Value> values;  // by folded name
+  std::map<Text, Value> values;  // by folded name
 };
 
 // Keys by folded full path, "HKEY_LOCAL_MACHINE\SOFTWARE\...".
-using Hive = std::map<std::string, KeyNode>;
+using Hive = std::map<Text, KeyNode>;
 
-// Registry names compare without regard to ASCII case.
-std::string Fold(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return folded;
-}
-
-const std::map<std::string, Key>& RootNames() {
-  static const std::map<std::string, Key> roots{{"HKEY_CLASSES_ROOT", reg::kClassesRoot},
-                                                {"HKEY_CURRENT_USER", reg::kCurrentUser},
-                                                {"HKEY_LOCAL_MACHINE", reg::kLocalMachine},
-                                                {"HKEY_USERS", reg::kUsers},
-                                                {"HKEY_CURRENT_CONFIG", reg::kCurrentConfig}};
+const std::map<Text, Key>& RootNames() {
+  static const std::map<Text, Key> roots{{u"HKEY_CLASSES_ROOT", reg::kClassesRoot},
+                                         {u"HKEY_CURRENT_USER", reg::kCurrentUser},
+                                         {u"HKEY_LOCAL_MACHINE", reg::kLocalMachine},
+                                         {u"HKEY_USERS", reg::kUsers},
+                                         {u"HKEY_CURRENT_CONFIG", reg::kCurrentConfig}};
   return roots;
 }
 
-std::optional<std::string> RootName(Key root) {
+// The folded path below `base`: each component of `path` folded, empty ones
+// skipped as Windows does. `path` is split only once it is text, so a
+// separator byte inside a multi-byte character does not split it.
+Text JoinFolded(Text base, std::u16string_view path) {
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t end = std::min(path.find(u'\\', at), path.size());
+    if (end > at) base += u"\\" + FoldCase(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return base;
+}
+
+std::optional<Text> RootName(Key root) {
   for (const auto& [name, key] : RootNames())
     if (key == root) return name;
   return std::nullopt;
 }
+
+bool IsText(std::uint32_t type) { return type == reg::kSz || type == reg::kExpandSz || type == reg::kMultiSz; }
 
 bool IsHex(const std::string& digits, std::size_t maxLength) {
   return !digits.empty() && digits.size() <= maxLength &&
@@ -72,16 +83,22 @@ class Parser {
     bool headerSeen = false;
     while (NextLine(at, line)) {
       const std::string trimmed = Trim(line);
+      const bool afterHeader = afterKeyHeader_;
+      afterKeyHeader_ = false;
       if (!headerSeen) {
         if (trimmed.empty()) continue;
-        if (trimmed != "Windows Registry Editor Version 5.00" && trimmed != "REGEDIT4")
+        if (trimmed == "REGEDIT4") {
+          regedit4_ = true;
+        } else if (trimmed != "Windows Registry Editor Version 5.00") {
           Fail("not a registry file: the first line must be \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"");
+        }
         headerSeen = true;
         continue;
       }
       if (trimmed.empty()) continue;
       if (trimmed == ";!read-only") {
         if (!current_) Fail(";!read-only outside a key");
+        if (!afterHeader) Fail(";!read-only must stand on the line right after its key's header");
         current_->readOnly = true;
         continue;
       }
@@ -92,7 +109,7 @@ class Parser {
       }
       ValueLine(trimmed, at);
     }
-    if (!headerSeen) Fail("empty file: no \"Windows Registry Editor Version 5.00\" header");
+    if (!headerSeen) FailFile("empty file: no \"Windows Registry Editor Version 5.00\" header");
     return std::move(hive_);
   }
 
@@ -100,13 +117,17 @@ class Parser {
   [[noreturn]] void Fail(const std::string& why) const {
     throw HiveError(name_ + ":" + std::to_string(lineNumber_) + ": " + why);
   }
+  [[noreturn]] void FailFile(const std::string& why) const { throw HiveError(name_ + ": " + why); }
 
+  // The text as UTF-8: UTF-16LE or UTF-8 after their byte-order marks, the
+  // ANSI code page for a REGEDIT4 file, else UTF-8.
   void Decode(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
       text_ = ToUtf8(FromUtf16Le(bytes.substr(2)));
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
       text_ = bytes.substr(3);
-    } else if (bytes.substr(0, 8) == "REGEDIT4") {
+    } else if (const auto first = bytes.find_first_not_of(" \t\r\n");
+               first != std::string_view::npos && bytes.substr(first, 8) == "REGEDIT4") {
       text_ = ToUtf8(FromAnsi(bytes));  // that older format is in the ANSI code page
     } else {
       text_ = bytes;
@@ -134,19 +155,21 @@ class Parser {
     std::string path = line.substr(1, line.size() - 2);
     const bool remove = !path.empty() && path[0] == '-';
     if (remove) path.erase(0, 1);
-    const std::string folded = Fold(path);
-    const std::string root = folded.substr(0, folded.find('\\'));
-    if (!RootNames().count(root)) Fail("unknown root key \"" + path.substr(0, root.size()) + "\"");
-    if (folded.find("\\\\") != std::string::npos || folded.back() == '\\') Fail("empty key name in \"" + path + "\"");
+    const Text text = FromUtf8(path);
+    const Text rootName = FoldCase(text.substr(0, text.find(u'\\')));
+    if (!RootNames().count(rootName)) Fail("unknown root key \"" + ToUtf8(text.substr(0, rootName.size())) + "\"");
+    if (text.find(u"\\\\") != Text::npos || text.back() == u'\\') Fail("empty key name in \"" + path + "\"");
+    const Text folded = JoinFolded(rootName, text.substr(rootName.size()));
     if (remove) {
       current_ = nullptr;
       for (auto it = hive_.begin(); it != hive_.end();)
-        it = (it->first == folded || it->first.rfind(folded + "\\", 0) == 0) ? hive_.erase(it) : std::next(it);
+        it = (it->first == folded || it->first.rfind(folded + u"\\", 0) == 0) ? hive_.erase(it) : std::next(it);
       return;
     }
-    for (std::size_t at = folded.find('\\'); at != std::string::npos; at = folded.find('\\', at + 1))
+    for (std::size_t at = folded.find(u'\\'); at != Text::npos; at = folded.find(u'\\', at + 1))
       hive_[folded.substr(0, at)];  // parents exist too
     current_ = &hive_[folded];
+    afterKeyHeader_ = true;
   }
 
   // A quoted string starting at s[at]; at ends after the closing quote.
@@ -186,7 +209,7 @@ class Parser {
       if (!NextLine(at, next)) Fail("the file ends inside a continued line");
       data += Trim(next);
     }
-    const std::string key = Fold(name);
+    const Text key = FoldCase(FromUtf8(name));
     if (data == "-") {
       current_->values.erase(key);
       return;
@@ -232,12 +255,17 @@ class Parser {
       i = comma + 1;
       if (comma + 1 == list.size()) Fail("a hex list ends with ','");
     }
+    // REGEDIT4 wrote the bytes of text values in the ANSI code page; they
+    // are kept as Windows keeps all text, in UTF-16LE.
+    if (regedit4_ && IsText(type)) bytes = ToUtf16Le(FromAnsi(bytes));
     return {type, bytes};
   }
 
   std::string name_;
   std::string text_;
   int lineNumber_ = 0;
+  bool regedit4_ = false;
+  bool afterKeyHeader_ = false;  // the line before was the current key's header
   Hive hive_;
   KeyNode* current_ = nullptr;
 };
@@ -245,7 +273,7 @@ class Parser {
 struct Registry {
   Hive hive;
   bool loaded = false;
-  std::map<Key, std::string> open;  // handle -> folded path
+  std::map<Key, Text> open;  // handle -> folded path
   Key next = 0x1000;
 };
 
@@ -264,7 +292,7 @@ Registry& TheRegistry() {
   return registry;
 }
 
-std::optional<std::string> PathOf(const Registry& registry, Key key) {
+std::optional<Text> PathOf(const Registry& registry, Key key) {
   if (auto root = RootName(key)) return root;
   auto found = registry.open.find(key);
   if (found == registry.open.end()) return std::nullopt;
@@ -282,10 +310,11 @@ void LoadHiveFile(const std::string& path) {
   // C stdio rather than iostreams, which would add their locale machinery to
   // the program's start-up.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw HiveError(path + ":0: cannot be opened");
+  if (!file) throw HiveError(path + ": " + std::strerror(errno));
   std::string bytes;
   char chunk[4096];
   while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) bytes.append(chunk, n);
+  if (std::ferror(file.get())) throw HiveError(path + ": " + std::strerror(errno));  // a folder, for one
   Hive hive = Parser(bytes, path).Parse();
   TheRegistry().hive = std::move(hive);
 }
@@ -312,12 +341,7 @@ Status OpenKey(Key parent, const std::string& path, std::uint32_t /*options*/, s
   auto& registry = TheRegistry();
   const auto base = host::PathOf(registry, parent);
   if (!base) return kInvalidHandle;
-  std::string full = *base;
-  for (std::size_t at = 0; at < path.size();) {  // empty components are skipped, as Windows does
-    const std::size_t end = std::min(path.find('\\', at), path.size());
-    if (end > at) full += "\\" + host::Fold(path.substr(at, end - at));
-    at = end + 1;
-  }
+  const Text full = host::JoinFolded(*base, FromAnsi(path));
   const auto node = registry.hive.find(full);
   if (node == registry.hive.end() && full != *base) return kFileNotFound;
   if (node != registry.hive.end() && node->second.readOnly && (access & kWriteRights)) return kAccessDenied;
@@ -333,12 +357,11 @@ Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::ui
   if (!path) return kInvalidHandle;
   const auto node = registry.hive.find(*path);
   if (node == registry.hive.end()) return kFileNotFound;
-  const auto value = node->second.values.find(host::Fold(name));
+  const auto value = node->second.values.find(host::FoldCase(FromAnsi(name)));
   if (value == node->second.values.end()) return kFileNotFound;
 
   const std::uint32_t valueType = value->second.type;
-  const bool text = valueType == kSz || valueType == kExpandSz || valueType == kMultiSz;
-  const std::string bytes = text ? ToAnsi(FromUtf16Le(value->second.data)) : value->second.data;
+  const std::string bytes = host::IsText(valueType) ? ToAnsi(FromUtf16Le(value->second.data)) : value->second.data;
   const auto needed = static_cast<std::uint32_t>(bytes.size());
   type = valueType;
   if (!data) {

@@ -2,8 +2,10 @@
 // file in the registry editor's export format. The file is named by the
 // environment variable PELLORN_REGISTRY; without it the registry is empty.
 //
-// Beyond the export format, a comment line ";!read-only" right after a key's
-// header marks that key readable but not writable for the current user.
+// Key and value names compare without regard to case, by the rule file names
+// use (names.h). Beyond the export format, a comment line ";!read-only" on the
+// line right after a key's header marks that key readable but not writable
+// for the current user; anywhere else it is an error.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,9 @@ namespace rt::host {
 
 constexpr const char* kRegistryVariable = "PELLORN_REGISTRY";
 
-// A hive file that cannot be read; what() is "FILE:LINE: reason".
+// A hive file that cannot be read; what() is "FILE:LINE: reason", or
+// "FILE: reason" when no line is at fault (the file cannot be read, or has no
+// header).
 class HiveError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -1,8 +1,14 @@
 // Starting a program and searching for a file on the host. A program is
-// started straight from its file, with no shell and no argument parsing.
+// started straight from its file, with no shell and no argument parsing, and
+// inherits nothing of the runtime's, as a program started on Windows inherits
+// no handles: no descriptor beyond standard input, output and error, no
+// blocked or ignored signal, and a session of its own.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +35,26 @@ void WriteAll(int fd, const void* data, std::size_t size) {
   }
 }
 
+// In the started program, just before exec: every signal at its default
+// action, then none blocked, and every descriptor beyond the standard three
+// closed by the exec. Async-signal-safe, for the child of a fork.
+void ResetInheritance() {
+  // Through the kernel's own call, as the C library refuses to touch the
+  // signals it keeps for itself, and those too may arrive ignored from
+  // whoever started us. All zero is the default action with no flags.
+  const long byDefault[8] = {};
+  for (int signal = 1; signal < NSIG; ++signal)
+    syscall(SYS_rt_sigaction, signal, byDefault, nullptr, (NSIG - 1) / 8);  // SIGKILL and SIGSTOP refuse
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {  // kernels before 5.11
+    struct rlimit limit {};
+    const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : 65536;
+    for (rlim_t fd = 3; fd < last; ++fd) fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // What the starter processes report through their pipe; each report is one
 // atomic write.
 struct Report {
@@ -41,12 +67,18 @@ struct Report {
 int Spawn(const std::string& file, pid_t& started) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return errno;
+  // The children start with every signal blocked, so that no handler of
+  // ours runs in them before they have reset their dispositions.
+  sigset_t all, ours;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &ours);
   const pid_t child = fork();
+  const int forkError = errno;
+  if (child != 0) pthread_sigmask(SIG_SETMASK, &ours, nullptr);
   if (child < 0) {
-    const int error = errno;
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    return error;
+    return forkError;
   }
   if (child == 0) {
     setsid();
@@ -57,6 +89,7 @@ int Spawn(const std::string& file, pid_t& started) {
       _exit(grandchild > 0 ? 0 : 1);
     }
     char* const argv[] = {const_cast<char*>(file.c_str()), nullptr};
+    ResetInheritance();
     execv(file.c_str(), argv);
     const Report report{Report::ExecFailed, errno};
     WriteAll(pipeEnds[1], &report, sizeof report);
@@ -89,7 +122,9 @@ int Spawn(const std::string& file, pid_t& started) {
 long StartProgram(const Text& path, WindowStyle /*style: the host has no window states to ask for*/) {
   if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   if (host::IsMalformedPath(path, false)) throw Error(ErrorKind::FileNotFound);
-  const std::string file = host::ResolvePath(path);
+  const auto resolved = host::ResolvePath(path);
+  if (!resolved) throw Error(ErrorKind::FileNotFound);  // not a file of this machine
+  const std::string& file = *resolved;
   struct stat info;
   if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw Error(ErrorKind::FileNotFound);
   pid_t started = 0;
@@ -102,7 +137,9 @@ long StartProgram(const Text& path, WindowStyle /*style: the host has no window 
 
 Text FindFile(const Text& pattern) {
   if (pattern.empty() || host::IsMalformedPath(pattern, true)) throw Error(ErrorKind::BadFileName);
-  const host::HostPath path = host::ResolveDirectory(pattern);
+  const auto resolved = host::ResolveDirectory(pattern);
+  if (!resolved) return {};  // not a folder of this machine
+  const host::HostPath& path = *resolved;
   if (path.directory.find_first_of("*?") != std::string::npos) throw Error(ErrorKind::BadFileName);
   const Text name = path.name.empty() ? u"*.*" : path.name;  // a folder alone: any file in it
   std::vector<std::string> names;

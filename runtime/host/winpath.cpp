@@ -3,17 +3,17 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <vector>
+
+#include "names.h"
 
 namespace rt::host {
 namespace {
 
-char16_t Upper(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);  // Latin-1 letters
-  return c;
-}
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -22,6 +22,15 @@ bool Exists(const std::string& path) {
 
 std::string Join(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::optional<std::string> CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.c_str());
 }
 
 // The entry of `directory` named `name` without regard to case; `name` itself
@@ -44,19 +53,12 @@ std::string FindEntry(const std::string& directory, const Text& name) {
 
 }  // namespace
 
-bool SameName(const Text& a, const Text& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 bool MatchesPattern(const Text& pattern, const Text& name) {
   if (pattern == u"*.*") return true;  // every name, with a dot or without
   // Iterative wildcard match with backtracking to the last '*'.
   std::size_t p = 0, n = 0, star = Text::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || Upper(pattern[p]) == Upper(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == u'?' || UpperCase(pattern[p]) == UpperCase(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == u'*') {
@@ -83,18 +85,23 @@ bool IsMalformedPath(const Text& path, bool wildcards) {
   return false;
 }
 
-HostPath ResolveDirectory(const Text& windowsPath) {
+std::optional<HostPath> ResolveDirectory(const Text& windowsPath) {
   Text path = windowsPath;
-  std::string directory = ".";
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return std::nullopt;  // network or device
   if (path.size() >= 2 && path[1] == u':') {
+    if (path[0] != u'C' && path[0] != u'c') return std::nullopt;  // no other drive is this machine's
     path.erase(0, 2);
-    directory = "/";
   }
-  if (!path.empty() && (path[0] == u'\\' || path[0] == u'/')) directory = "/";
+  std::string directory = "/";
+  if (path.empty() || !IsSeparator(path[0])) {
+    auto current = CurrentDirectory();
+    if (!current) return std::nullopt;
+    directory = *current;
+  }
   std::vector<Text> parts;
   Text part;
   for (char16_t c : path) {
-    if (c == u'\\' || c == u'/') {
+    if (IsSeparator(c)) {
       parts.push_back(part);
       part.clear();
     } else {
@@ -105,17 +112,21 @@ HostPath ResolveDirectory(const Text& windowsPath) {
     if (p.empty() || p == u".") continue;  // doubled separators are one, as on Windows
     if (p == u"..") {
       const auto slash = directory.rfind('/');
-      directory = slash == 0 || slash == std::string::npos ? directory : directory.substr(0, slash);
+      directory = slash == 0 ? "/" : directory.substr(0, slash);
       continue;
     }
     directory = Join(directory, FindEntry(directory, p));
   }
-  return {directory, part};
+  if (part != u"." && part != u"..") {
+    while (!part.empty() && (part.back() == u'.' || part.back() == u' ')) part.pop_back();
+  }
+  return HostPath{directory, part};
 }
 
-std::string ResolvePath(const Text& windowsPath) {
-  const HostPath path = ResolveDirectory(windowsPath);
-  return path.name.empty() ? path.directory : Join(path.directory, FindEntry(path.directory, path.name));
+std::optional<std::string> ResolvePath(const Text& windowsPath) {
+  const auto path = ResolveDirectory(windowsPath);
+  if (!path) return std::nullopt;
+  return path->name.empty() ? path->directory : Join(path->directory, FindEntry(path->directory, path->name));
 }
 
 }  // namespace rt::host

@@ -6,7 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +25,10 @@ using Clock = std::chrono::steady_clock;
 
 Atom Intern(const char* name) { return XInternAtom(VirtualDisplay::Get().display(), name, False); }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+// Starts a program tied to this test process: it gets `deathSignal` when
+// the test ends, however it ends (a crash, or CTest's time-out), so no Xvfb
+// and no program under test outlives it.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int deathSignal) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -35,9 +38,26 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   std::vector<char*> envp;
   for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
+  int report[2];  // carries exec's error number; closes on a successful exec
+  if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, deathSignal);
+    if (getppid() != parent) _exit(127);  // the test ended before the line above
+    execve(args[0], args.data(), envp.data());
+    const int error = errno;
+    if (write(report[1], &error, sizeof error) < 0) _exit(127);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  const bool failed = pid < 0 || read(report[0], &error, sizeof error) == sizeof error;
+  close(report[0]);
+  if (failed) {
+    if (pid > 0) waitpid(pid, nullptr, 0);
     throw std::runtime_error("cannot start " + argv[0]);
+  }
   return pid;
 }
 
@@ -54,7 +74,8 @@ VirtualDisplay::VirtualDisplay() {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   const std::string fd = std::to_string(fds[1]);
-  server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+  // SIGTERM lets the server remove its lock file and socket.
+  server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, SIGTERM);
   close(fds[1]);
   std::string number;
   char c;
@@ -91,7 +112,7 @@ void VirtualDisplay::SetDpi(int dpi) {
 
 Program::Program(const std::string& path, const std::vector<std::string>& env) {
   VirtualDisplay::Get();
-  pid_ = Spawn({path}, env);
+  pid_ = Spawn({path}, env, SIGKILL);
 }
 
 Program::~Program() {

@@ -1,10 +1,12 @@
 // The host registry: its hive file format, its errors and its handles.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "ansi.h"
 #include "hive.h"
 #include "rt/registry.h"
 #include "rt/text.h"
@@ -38,6 +40,7 @@ class Registry : public testing::Test {
   void TearDown() override {
     EXPECT_EQ(rt::host::OpenKeyCount(), 0u) << "a key was left open";
     rt::host::LoadHiveText(kHeader, "empty");
+    rt::host::SetAnsiCodePage(1252);
   }
 };
 
@@ -104,6 +107,69 @@ TEST_F(Registry, ScopedKeyClosesWhenItGoes) {
   }
 }
 
+// Names arrive in the ANSI code page. They are converted before they are split
+// on '\\', and compare without regard to case by the rule file names use.
+TEST_F(Registry, NamesMatchWithoutRegardToCaseInTheirCodePage) {
+  struct Case {
+    const char* what;
+    unsigned codePage;
+    std::string hive;  // UTF-8: a key header, then a value line
+    std::string key;   // ANSI, below HKEY_LOCAL_MACHINE
+    std::string value;
+    bool found;
+  };
+  const std::string cafe = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Caf\xC3\xA9]\n\"Pr\xC3\xA9nom\"=\"x\"\n";
+  const Case cases[] = {
+      {"as written", 1252, cafe, "SOFTWARE\\Caf\xE9", "Pr\xE9nom", true},
+      {"upper case outside ASCII", 1252, cafe, "SOFTWARE\\CAF\xC9", "PR\xC9NOM", true},
+      {"the file's own case differs", 1252, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\CAF\xC3\x89]\n\"PR\xC3\x89NOM\"=\"x\"\n",
+       "software\\caf\xE9", "pr\xE9nom", true},
+      {"accents count", 1252, cafe, "SOFTWARE\\Cafe", "Pr\xE9nom", false},
+      {"Cyrillic", 1251, "[HKEY_LOCAL_MACHINE\\\xD0\xA1\xD0\xB8\xD1\x81\xD1\x82\xD0\xB5\xD0\xBC\xD0\xB0]\n\"\xD0\xB8\"=\"x\"\n",
+       "\xD1\xc8\xd1\xd2\xc5\xcc\xc0", "\xc8", true},
+      {"a trail byte 0x5C is no separator", 932, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xE8\xA1\xA8]\n\"\xE8\xA1\xA8\"=\"x\"\n",
+       "SOFTWARE\\\x95\x5C", "\x95\x5C", true},
+      {"and splits nothing in a longer path", 932,
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xE8\xA1\xA8\\Sub]\n\"V\"=\"x\"\n", "software\\\x95\x5C\\SUB", "v", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::host::SetAnsiCodePage(c.codePage);
+    rt::host::LoadHiveText(kHeader + c.hive, "fixture.reg");
+    EXPECT_EQ(Query(c.key, c.value).status, c.found ? kSuccess : kFileNotFound);
+  }
+}
+
+// REGEDIT4 files are in the ANSI code page, the bytes of their hex(1),
+// hex(2) and hex(7) text values too; the header may follow blank lines.
+TEST_F(Registry, Regedit4TextIsInTheAnsiCodePage) {
+  struct Case {
+    const char* what;
+    unsigned codePage;
+    std::string file;  // after "[HKEY_LOCAL_MACHINE\\K]"
+    std::uint32_t type;
+    std::string bytes;  // the value V as read, in the code page
+  };
+  const Case cases[] = {
+      {"quoted text", 1252, "\"V\"=\"Syst\xE8me\"\n", kSz, std::string("Syst\xE8me\0", 8)},
+      {"hex(1)", 1252, "\"V\"=hex(1):53,79,73,74,e8,6d,65,00\n", kSz, std::string("Syst\xE8me\0", 8)},
+      {"hex(2)", 1252, "\"V\"=hex(2):25,41,25,e8,00\n", kExpandSz, std::string("%A%\xE8\0", 5)},
+      {"hex(7)", 1252, "\"V\"=hex(7):61,00,e8,00,00\n", kMultiSz, std::string("a\0\xE8\0\0", 5)},
+      {"hex(1) under 932", 932, "\"V\"=hex(1):95,5c,00\n", kSz, std::string("\x95\x5C\0", 3)},
+      {"binary stays bytes", 1252, "\"V\"=hex:e8,00\n", kBinary, std::string("\xE8\0", 2)},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& before : {std::string(), std::string("\r\n\n")}) {
+      SCOPED_TRACE(std::string(c.what) + (before.empty() ? "" : ", after blank lines"));
+      rt::host::SetAnsiCodePage(c.codePage);
+      rt::host::LoadHiveText(before + "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\r\n" + c.file, "old.reg");
+      const Read read = Query("K", "V");
+      EXPECT_EQ(read.type, c.type);
+      EXPECT_EQ(read.bytes, c.bytes);
+    }
+  }
+}
+
 TEST_F(Registry, ReadsUtf16AndRegedit4Files) {
   TempDir dir;
   const std::string text = kHeader + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"Syst\xC3\xA8me\"\n";
@@ -121,7 +187,8 @@ TEST_F(Registry, MalformedFilesAreRefusedWithTheirNameAndLine) {
     std::string message;
   };
   const Case cases[] = {
-      {"", "bad.reg:0: empty file"},
+      {"", "bad.reg: empty file"},
+      {"\n\n", "bad.reg: empty file"},
       {"[HKEY_LOCAL_MACHINE\\K]\n", "bad.reg:1: not a registry file"},
       {kHeader + "\"V\"=\"x\"\n", "bad.reg:3: a value outside any key"},
       {kHeader + "[HKEY_NOWHERE\\K]\n", "bad.reg:3: unknown root key"},
@@ -133,6 +200,8 @@ TEST_F(Registry, MalformedFilesAreRefusedWithTheirNameAndLine) {
       {kHeader + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=qword:1\n", "bad.reg:4: unknown value data"},
       {kHeader + "[HKEY_LOCAL_MACHINE\\K]\nV=1\n", "bad.reg:4: expected a key header"},
       {kHeader + ";!read-only\n", "bad.reg:3: ;!read-only outside a key"},
+      {kHeader + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"x\"\n;!read-only\n", "bad.reg:5: ;!read-only must stand"},
+      {kHeader + "[HKEY_LOCAL_MACHINE\\K]\n\n;!read-only\n", "bad.reg:5: ;!read-only must stand"},
   };
   rt::host::LoadHiveText(kHeader + "[HKEY_LOCAL_MACHINE\\Kept]\n\"V\"=\"x\"\n", "good.reg");
   for (const Case& c : cases) {
@@ -145,6 +214,22 @@ TEST_F(Registry, MalformedFilesAreRefusedWithTheirNameAndLine) {
   }
   EXPECT_EQ(Query("Kept", "V").status, kSuccess) << "a refused file leaves the registry as it was";
   EXPECT_THROW(rt::host::LoadHiveFile("/nonexistent/hive.reg"), rt::host::HiveError);
+}
+
+TEST_F(Registry, AFileThatCannotBeReadSaysWhyWithNoLine) {
+  TempDir dir;
+  const std::string missing = (dir.path() / "missing.reg").string();
+  const std::string folder = (dir.path() / "folder.reg").string();
+  std::filesystem::create_directory(folder);
+  for (const auto& [file, message] : {std::pair{missing, missing + ": No such file or directory"},
+                                      std::pair{folder, folder + ": Is a directory"}}) {
+    try {
+      rt::host::LoadHiveFile(file);
+      ADD_FAILURE() << "accepted: " << file;
+    } catch (const rt::host::HiveError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
 }
 
 // Runs the program with `environment` and no way to a display; its exit
@@ -170,11 +255,46 @@ TEST(ProgramStart, ABrokenHiveStopsTheProgramWithOneLine) {
   EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ":4: bad byte \"zz\" in a hex list\n");
 }
 
+TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
+  TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);  // others may look inside
+  const auto locked = dir.Write("locked.reg", kHeader);
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::filesystem::create_directory(dir.path() / "folder.reg");
+  // Root reads any file; the locked one is tried as an unprivileged user.
+  const std::string unprivileged = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  struct Case {
+    std::string file;
+    std::string prefix;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {(dir.path() / "missing.reg").string(), "", "No such file or directory"},
+      {(dir.path() / "folder.reg").string(), "", "Is a directory"},
+      {locked.string(), unprivileged, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunProgram("PELLORN_REGISTRY='" + c.file + "' DISPLAY= " + c.prefix);
+    EXPECT_EQ(outcome.status, 2) << c.file;
+    EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + c.file + ": " + c.reason + "\n");
+  }
+}
+
 TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {
-  const Outcome outcome = RunProgram("DISPLAY=:99999");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.stderrText,
-            "Pellorn: cannot open the X display \":99999\"; set DISPLAY to a running X server.\n");
+  struct Case {
+    std::string environment;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"env -u DISPLAY", "Pellorn: DISPLAY is not set; set it to a running X server.\n"},
+      {"DISPLAY=", "Pellorn: DISPLAY is not set; set it to a running X server.\n"},
+      {"DISPLAY=:99999", "Pellorn: cannot open the X display \":99999\"; set DISPLAY to a running X server.\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunProgram(c.environment);
+    EXPECT_EQ(outcome.status, 1) << c.environment;
+    EXPECT_EQ(outcome.stderrText, c.message) << c.environment;
+  }
 }
 
 }  // namespace

@@ -1,24 +1,18 @@
 // Starting a program and searching for a file, by Windows path rules.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <optional>
-#include <thread>
+#include <sstream>
 
 #include "rt/error.h"
 #include "rt/shell.h"
 #include "tempdir.h"
 
 namespace {
-
-std::string WaitForRecord(const std::filesystem::path& record) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::ifstream in(record);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The kind of error the call raised, or nothing.
 std::optional<rt::ErrorKind> ErrorOf(const std::function<void()>& call) {
@@ -30,18 +24,79 @@ std::optional<rt::ErrorKind> ErrorOf(const std::function<void()>& call) {
   return std::nullopt;
 }
 
+// The path without its drive and its leading '\': "tmp\pellorn-test-…".
+rt::Text WithoutRoot(const rt::Text& windows) { return windows.substr(3); }
+
+// Runs the test from `directory`, and returns to where it was.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& directory) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~InDirectory() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
 TEST(StartProgram, StartsExactlyTheNamedFileEvenWithSpacesInItsPath) {
+  StartedPrograms programs;
   TempDir dir;
-  const auto record = dir.path() / "record";
-  const auto tool = dir.StandIn("Program Files/MSInfo/msinfo32.exe", record);
-  dir.StandIn("Program", record);  // what an unquoted command line would start
-  dir.StandIn("Program.exe", record);
-  const auto started = std::chrono::steady_clock::now();
+  const auto tool = dir.StandIn("Program Files/MSInfo/msinfo32.exe");
+  dir.StandIn("Program");  // what an unquoted command line would start
+  dir.StandIn("Program.exe");
   EXPECT_GT(rt::StartProgram(TempDir::Windows(dir.path()) + u"\\PROGRAM FILES\\msinfo\\MSINFO32.EXE",
                              rt::WindowStyle::NormalFocus),
             0);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "it does not wait";
-  EXPECT_EQ(WaitForRecord(record), tool.string() + "\n");
+  programs.WaitForAll();
+  EXPECT_EQ(dir.RanPrograms(), std::vector<std::string>{tool.string()});
+}
+
+TEST(StartProgram, ReturnsWhileTheProgramStillRuns) {
+  StartedPrograms programs;
+  TempDir dir;
+  const auto tool = dir.StandIn("tool.exe");
+  const std::string hold = tool.string() + ".hold";
+  ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
+  const int release = open(hold.c_str(), O_RDWR | O_CLOEXEC);  // the stand-in runs until this closes
+  ASSERT_GE(release, 0);
+  rt::StartProgram(TempDir::Windows(tool), rt::WindowStyle::NormalFocus);
+  EXPECT_TRUE(dir.Ran().empty()) << "the program cannot have ended yet";
+  close(release);
+  programs.WaitForAll();
+  EXPECT_EQ(dir.RanPrograms(), std::vector<std::string>{tool.string()});
+}
+
+TEST(StartProgram, TheProgramInheritsNothingOfOurs) {
+  StartedPrograms programs;
+  TempDir dir;
+  const auto tool = dir.StandIn("tool.exe");
+  // A descriptor without close-on-exec, as Pellorn may itself have inherited
+  // one; a blocked signal; an ignored one.
+  const int inherited = open("/dev/null", O_RDONLY);
+  ASSERT_GE(inherited, 0);
+  sigset_t blocked, old;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &blocked, &old);
+  struct sigaction ignore {}, oldAction {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGUSR2, &ignore, &oldAction);
+
+  rt::StartProgram(TempDir::Windows(tool), rt::WindowStyle::NormalFocus);
+
+  sigaction(SIGUSR2, &oldAction, nullptr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  close(inherited);
+  programs.WaitForAll();
+  const auto ran = dir.Ran();
+  ASSERT_EQ(ran.count(tool.string()), 1u);
+  const TempDir::Record& record = ran.at(tool.string());
+  std::istringstream descriptors(record.at("descriptors"));
+  for (int fd; descriptors >> fd;) EXPECT_LE(fd, 2) << "descriptors: " << record.at("descriptors");
+  EXPECT_EQ(record.at("blocked"), "0000000000000000");
+  EXPECT_EQ(record.at("ignored"), "0000000000000000");
+  EXPECT_NE(record.at("session"), std::to_string(getsid(0)));
 }
 
 TEST(StartProgram, RaisesWhenTheFileCannotBeStarted) {
@@ -65,6 +120,61 @@ TEST(StartProgram, RaisesWhenTheFileCannotBeStarted) {
   EXPECT_EQ(ErrorOf([&] { rt::StartProgram(base + u"\\plain.exe", rt::WindowStyle::NormalFocus); }),
             rt::ErrorKind::PermissionDenied)
       << "not a format the system can run";
+}
+
+// Paths as Windows resolves them, for a start and for a search alike: each
+// row names the stand-in it reaches, or none when it names no file here.
+TEST(Paths, ResolveAsOnWindows) {
+  TempDir dir;
+  const auto tool = dir.StandIn("bin/tool.exe");
+  const auto cafe = dir.StandIn("Café/Système.exe");
+  const auto cyrillic = dir.StandIn("Система/программа.exe");
+  const rt::Text base = TempDir::Windows(dir.path());
+  const rt::Text top = WithoutRoot(base).substr(0, WithoutRoot(base).find(u'\\'));  // "tmp"
+  InDirectory inDir(dir.path());
+  struct Case {
+    const char* what;
+    rt::Text path;
+    std::optional<std::filesystem::path> reaches;
+  };
+  const Case cases[] = {
+      {"absolute", base + u"\\bin\\tool.exe", tool},
+      {"'..' one level below the root", u"C:\\" + top + u"\\..\\" + WithoutRoot(base) + u"\\bin\\tool.exe", tool},
+      {"'..' at the root stays there", u"C:\\..\\..\\" + WithoutRoot(base) + u"\\bin\\tool.exe", tool},
+      {"'..' inside", base + u"\\Café\\..\\bin\\tool.exe", tool},
+      {"rooted without a drive", u"\\" + WithoutRoot(base) + u"\\bin\\tool.exe", tool},
+      {"relative to the current directory", u"bin\\tool.exe", tool},
+      {"relative with '.' and '..'", u".\\Café\\..\\bin\\tool.exe", tool},
+      {"drive-relative", u"C:bin\\tool.exe", tool},
+      {"lower-case drive", u"c" + base.substr(1) + u"\\bin\\tool.exe", tool},
+      {"trailing dot and space dropped", base + u"\\bin\\tool.exe. ", tool},
+      {"trailing dots dropped", base + u"\\bin\\tool.exe...", tool},
+      {"Latin-1 without regard to case", base + u"\\CAFÉ\\SYSTÈME.EXE", cafe},
+      {"Cyrillic without regard to case", base + u"\\СИСТЕМА\\ПРОГРАММА.EXE", cyrillic},
+      {"accents still count", base + u"\\Cafe\\Systeme.exe", std::nullopt},
+      {"another drive", u"D" + base.substr(1) + u"\\bin\\tool.exe", std::nullopt},
+      {"a digit for a drive", u"1" + base.substr(1) + u"\\bin\\tool.exe", std::nullopt},
+      {"a network path", u"\\\\" + WithoutRoot(base) + u"\\bin\\tool.exe", std::nullopt},
+      {"a network path with slashes", u"//" + WithoutRoot(base) + u"/bin/tool.exe", std::nullopt},
+      {"a device path", u"\\\\.\\" + WithoutRoot(base) + u"\\bin\\tool.exe", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": " + rt::ToUtf8(c.path));
+    const rt::Text found = c.reaches ? rt::FromUtf8(c.reaches->filename().string()) : rt::Text();
+    EXPECT_EQ(rt::FindFile(c.path), found);
+    StartedPrograms programs;
+    for (const auto& [path, record] : dir.Ran()) std::filesystem::remove(path + ".ran");
+    const auto error = ErrorOf([&] { rt::StartProgram(c.path, rt::WindowStyle::NormalFocus); });
+    programs.WaitForAll();
+    if (c.reaches) {
+      EXPECT_EQ(error, std::nullopt);
+      EXPECT_EQ(dir.RanPrograms(), std::vector<std::string>{c.reaches->string()});
+      for (const auto& [path, record] : dir.Ran()) EXPECT_EQ(record.at("program"), path) << "started by its full path";
+    } else {
+      EXPECT_EQ(error, rt::ErrorKind::FileNotFound);
+      EXPECT_TRUE(dir.Ran().empty());
+    }
+  }
 }
 
 TEST(FindFile, MatchesOrdinaryFilesByPatternWithoutRegardToCase) {

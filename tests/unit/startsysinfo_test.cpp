@@ -1,9 +1,6 @@
 // frmAbout::StartSysInfo: which program it starts, or the one message it shows.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "about/frmabout.h"
 #include "fake_platform.h"
 #include "hive.h"
@@ -27,14 +24,11 @@ class StartSysInfo : public testing::Test {
   void TearDown() override { EXPECT_EQ(rt::host::OpenKeyCount(), 0u) << "a key was left open"; }
 
   // A stand-in tool, by its Windows path.
-  rt::Text Tool(const std::string& relative) {
-    return TempDir::Windows(dir.StandIn(relative, record()));
-  }
+  rt::Text Tool(const std::string& relative) { return TempDir::Windows(dir.StandIn(relative)); }
   rt::Text Folder(const std::string& relative) {
     std::filesystem::create_directories(dir.path() / relative);
     return TempDir::Windows(dir.path() / relative);
   }
-  std::filesystem::path record() const { return dir.path() / "record"; }
 
   void Run(const std::string& hive) {
     rt::host::LoadHiveText("Windows Registry Editor Version 5.00\n\n" + hive, "fixture.reg");
@@ -42,16 +36,12 @@ class StartSysInfo : public testing::Test {
     EXPECT_FALSE(rt::Instance<frmAbout>().IsLoaded()) << "it needs none of the dialog's controls";
   }
 
-  // The programs that ran, by their host paths. A started program has been
-  // executed before StartSysInfo returns; its record may take a moment.
-  std::string Started(bool expectOne = true) {
-    for (int i = 0; expectOne && i < 300 && !std::filesystem::exists(record()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // any second one
-    std::ifstream in(record());
-    return {std::istreambuf_iterator<char>(in), {}};
+  // The programs that ran, by their host paths, once all have ended.
+  std::vector<std::string> Started() {
+    programs.WaitForAll();
+    return dir.RanPrograms();
   }
-  std::string HostPath(const std::string& relative) { return (dir.path() / relative).string() + "\n"; }
+  std::vector<std::string> HostPath(const std::string& relative) { return {(dir.path() / relative).string()}; }
 
   void ExpectTheMessageOnce() {
     ASSERT_EQ(fake::Get().messageBoxes.size(), 1u);
@@ -60,6 +50,7 @@ class StartSysInfo : public testing::Test {
     EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
   }
 
+  StartedPrograms programs;
   TempDir dir;
 };
 
@@ -115,10 +106,9 @@ TEST_F(StartSysInfo, FailuresShowTheMessageOnceAndStartNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake::Get().Reset();
-    std::filesystem::remove(record());
     Run(c.hive);
     ExpectTheMessageOnce();
-    EXPECT_EQ(Started(false), "");
+    EXPECT_EQ(Started(), std::vector<std::string>{});
   }
 }
 

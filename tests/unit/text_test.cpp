@@ -19,6 +19,18 @@ TEST_F(CodePage, Windows1252IsTheDefault) {
   EXPECT_EQ(rt::ToAnsi(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
 }
 
+TEST_F(CodePage, TheFiveUnassignedBytesOf1252BecomeTheControlCharactersOfTheirNumber) {
+  EXPECT_EQ(rt::FromAnsi("\x81\x8D\x8F\x90\x9D"), u"\u0081\u008D\u008F\u0090\u009D");
+  EXPECT_EQ(rt::ToAnsi(u"\u0081\u008D\u008F\u0090\u009D"), "\x81\x8D\x8F\x90\x9D");
+  EXPECT_EQ(rt::ToAnsi(u"\u0080\u0082"), "??") << "other C1 controls have no byte in 1252";
+}
+
+TEST_F(CodePage, AStatefulCodePageEndsTheTextInItsInitialState) {
+  rt::host::SetAnsiCodePage(930);  // EBCDIC with shifts into and out of double-byte text
+  EXPECT_EQ(rt::ToAnsi(u"日"), "\x0E\x45\x62\x0F") << "shifted back out at the end";
+  EXPECT_EQ(rt::ToAnsi(u"日a"), "\x0E\x45\x62\x0F\x62");
+}
+
 TEST_F(CodePage, MultiByteCodePagesTakeTwoBytesACharacter) {
   rt::host::SetAnsiCodePage(932);
   EXPECT_EQ(rt::ToAnsi(u"日本"), "\x93\xFA\x96\x7B");
