@@ -89,7 +89,32 @@ VirtualDisplay::VirtualDisplay() {
   XSetErrorHandler(IgnoreErrors);  // windows may vanish while we look at them
 }
 
+void VirtualDisplay::StartWindowManager() {
+  if (windowManager_ > 0) return;
+  windowManager_ = Spawn({"/usr/bin/openbox", "--sm-disable"}, {}, SIGKILL);
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  // It manages the screen once it frames a new window.
+  const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(display_, probe);
+  XSync(display_, False);
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display_, probe, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    if (parent && parent != root) break;
+    if (Clock::now() > end) throw std::runtime_error("openbox did not start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+}
+
 VirtualDisplay::~VirtualDisplay() {
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGKILL);
+    waitpid(windowManager_, nullptr, 0);
+  }
   if (display_) XCloseDisplay(display_);
   if (server_ > 0) {
     kill(server_, SIGTERM);
@@ -178,20 +203,37 @@ Window WindowProperty(Window w, const char* property) {
   return windows.size() == 1 ? windows[0] : 0;
 }
 
-std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
+namespace {
+
+// Client windows below `w`: on the root itself without a window manager,
+// inside the window manager's frames with one.
+void CollectClients(Window w, int depth, std::vector<Window>& clients) {
   Display* d = VirtualDisplay::Get().display();
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
-  std::vector<Window> found;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return found;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
   for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    const auto windowPid = Items<long>(children[i], "_NET_WM_PID");
-    if (windowPid.size() == 1 && windowPid[0] == pid && StringProperty(children[i], "_NET_WM_NAME") == name)
-      found.push_back(children[i]);
+    if (!StringProperty(children[i], "_NET_WM_PID").empty())
+      clients.push_back(children[i]);
+    else if (depth < 3)
+      CollectClients(children[i], depth + 1, clients);
   }
   if (children) XFree(children);
+}
+
+}  // namespace
+
+std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
+  Display* d = VirtualDisplay::Get().display();
+  std::vector<Window> clients, found;
+  CollectClients(DefaultRootWindow(d), 0, clients);
+  for (Window client : clients) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, client, &attributes) || attributes.map_state != IsViewable) continue;
+    const auto windowPid = Items<long>(client, "_NET_WM_PID");
+    if (windowPid.size() == 1 && windowPid[0] == pid && StringProperty(client, "_NET_WM_NAME") == name)
+      found.push_back(client);
+  }
   return found;
 }
 
@@ -236,12 +278,13 @@ std::map<std::string, Control> Controls(Window w) {
     std::istringstream parts(line);
     std::string field;
     while (std::getline(parts, field, '\t')) fields.push_back(field);
-    fields.resize(6);
+    fields.resize(7);
     Control c;
     c.kind = fields[2];
     std::istringstream(fields[3]) >> c.rect.x >> c.rect.y >> c.rect.w >> c.rect.h;
     c.visible = fields[4] == "visible";
     c.caption = fields[5];
+    c.state = fields[6];
     controls[fields[1] == "-1" ? fields[0] : fields[0] + "(" + fields[1] + ")"] = c;
   }
   return controls;
@@ -271,6 +314,82 @@ void Key(Window w, const char* keysym) {
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   XSync(d, False);
   Settle();
+}
+
+void Type(const char* keysym, bool control) {
+  Display* d = VirtualDisplay::Get().display();
+  const KeyCode ctrl = XKeysymToKeycode(d, XStringToKeysym("Control_L"));
+  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysym));
+  if (control) XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
+  XSync(d, False);
+  Settle();
+}
+
+Window FocusedWindow() {
+  Display* d = VirtualDisplay::Get().display();
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  // The focus may rest on a child of the client window, or on a frame around it.
+  for (Window w = focus; w && w != DefaultRootWindow(d);) {
+    if (!StringProperty(w, "_NET_WM_PID").empty()) return w;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  std::vector<Window> inside;
+  if (focus && focus != PointerRoot) CollectClients(focus, 0, inside);
+  return inside.size() == 1 ? inside[0] : 0;
+}
+
+void CloseWindow(Window w) {
+  Display* d = VirtualDisplay::Get().display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.format = 32;
+  event.xclient.window = w;
+  if (VirtualDisplay::Get().windowManaged()) {
+    event.xclient.message_type = Intern("_NET_CLOSE_WINDOW");
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar: the user's own request
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  } else {
+    event.xclient.message_type = Intern("WM_PROTOCOLS");
+    event.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
+    XSendEvent(d, w, False, NoEventMask, &event);
+  }
+  XSync(d, False);
+  Settle();
+}
+
+void DestroyWindow(Window w) {
+  XDestroyWindow(VirtualDisplay::Get().display(), w);
+  Settle();
+}
+
+std::optional<std::string> ClipboardText() {
+  Display* d = VirtualDisplay::Get().display();
+  const Window requestor = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = Intern("PELLORN_TEST_PASTE");
+  XConvertSelection(d, Intern("CLIPBOARD"), Intern("UTF8_STRING"), property, requestor, CurrentTime);
+  XFlush(d);
+  std::optional<std::string> text;
+  const auto end = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < end) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event)) {
+      if (event.xselection.property != None) text = StringProperty(requestor, "PELLORN_TEST_PASTE");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XDestroyWindow(d, requestor);
+  XFlush(d);
+  return text;
 }
 
 void Settle(std::chrono::milliseconds time) {

@@ -22,11 +22,16 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }
   // Sets Xft.dpi in the root window's resources (0: removes it).
   void SetDpi(int dpi);
+  // Starts openbox on the display, as users run it, and waits until it
+  // manages the screen.
+  void StartWindowManager();
+  bool windowManaged() const { return windowManager_ > 0; }
   ~VirtualDisplay();
 
  private:
   VirtualDisplay();
   pid_t server_ = -1;
+  pid_t windowManager_ = -1;
   std::string name_;
   Display* display_ = nullptr;
 };
@@ -41,6 +46,7 @@ struct Control {
   Rect rect;  // pixels, in the client area
   bool visible = false;
   std::string caption;
+  std::string state;  // "focused", "highlighted" or empty
 };
 
 // A program started on the virtual display.
@@ -76,6 +82,16 @@ void Click(Window w, int x, int y);
 void ClickControl(Window w, const Control& control, int menuOffset);
 // Gives the window the keyboard focus, as a window manager would, and types a key.
 void Key(Window w, const char* keysym);
+// Types a key, with Control held if asked, to whichever window has the focus.
+void Type(const char* keysym, bool control = false);
+// The top-level client window that holds the keyboard focus, or 0.
+Window FocusedWindow();
+// Asks the window manager to close the window (WM_DELETE_WINDOW without one).
+void CloseWindow(Window w);
+// Destroys the window from this client, as xdotool windowclose does.
+void DestroyWindow(Window w);
+// The CLIPBOARD selection as UTF-8 text, asked of its owner.
+std::optional<std::string> ClipboardText();
 // Lets the program handle what was sent.
 void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 

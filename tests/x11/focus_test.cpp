@@ -1,0 +1,173 @@
+// The windows as people use them: the menu from the keyboard, the focus
+// coming back, closing, windows destroyed from outside, and copying. Built
+// twice: on a bare X server, and under openbox as users run it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xsession.h"
+
+using namespace xtest;
+
+namespace {
+
+const std::string kNotice = "Tolvarine";
+const std::string kAbout = "\xC3\x80 propos de Pellorn";
+
+// Waits for a new window of `pid` and for the focus on it. On a bare server
+// the test gives it the focus, as a window manager does with a new window.
+Window Appears(pid_t pid, const std::string& name) {
+  const Window w = WaitWindow(pid, name);
+  if (w && !VirtualDisplay::Get().windowManaged()) {
+    XSetInputFocus(VirtualDisplay::Get().display(), w, RevertToPointerRoot, CurrentTime);
+    Settle(std::chrono::milliseconds(20));
+  }
+  return w;
+}
+
+struct Started {
+  Started() : program(PELLORN_BINARY) {
+    notice = Appears(program.pid(), kNotice);
+    WaitFocus(notice);
+  }
+  // The focus comes to `w` by itself: from the window manager, or from the program.
+  static bool WaitFocus(Window w) {
+    for (int i = 0; i < 200; ++i) {
+      if (FocusedWindow() == w) return true;
+      Settle(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  Window OpenAboutFromMenu() {
+    const Control about = Controls(notice)["About(1)"];
+    Click(notice, about.rect.x + about.rect.w / 2, menuHeight / 2);
+    return Appears(program.pid(), kAbout);
+  }
+  Program program;
+  Window notice = 0;
+  const int menuHeight = 20;  // 300 twips at 96 DPI
+};
+
+TEST(KeyboardMenu, F10HighlightsAboutAndEnterOpensItWithoutEndingTheProgram) {
+  Started run;
+  ASSERT_NE(run.notice, 0u);
+  Type("F10");
+  EXPECT_EQ(Controls(run.notice)["About(1)"].state, "highlighted");
+  Type("Return");
+  const Window about = WaitWindow(run.program.pid(), kAbout);
+  EXPECT_NE(about, 0u) << "Enter opened the highlighted menu entry";
+  EXPECT_TRUE(run.program.Running()) << "Enter reached Command1";
+  EXPECT_EQ(Controls(run.notice)["About(1)"].state, "");
+}
+
+struct MenuKeys {
+  std::string name;
+  std::vector<std::string> keys;
+  bool opens;
+};
+
+class KeyboardMenuKeys : public testing::TestWithParam<MenuKeys> {};
+
+TEST_P(KeyboardMenuKeys, OpenAboutOrLeaveTheMenu) {
+  Started run;
+  for (const std::string& key : GetParam().keys) Type(key.c_str());
+  if (GetParam().opens) {
+    EXPECT_NE(WaitWindow(run.program.pid(), kAbout), 0u);
+  } else {
+    Settle();
+    EXPECT_TRUE(FindWindows(run.program.pid(), kAbout).empty());
+    EXPECT_EQ(Controls(run.notice)["About(1)"].state, "") << "menu mode left";
+    EXPECT_EQ(Controls(run.notice)["Command1"].state, "focused");
+  }
+  EXPECT_TRUE(run.program.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardMenuKeys,
+    testing::Values(MenuKeys{"AltThenSpace", {"Alt_L", "space"}, true}, MenuKeys{"F10ThenDown", {"F10", "Down"}, true},
+                    MenuKeys{"F10ThenEscape", {"F10", "Escape"}, false},
+                    MenuKeys{"F10Twice", {"F10", "F10"}, false}, MenuKeys{"AltTwice", {"Alt_L", "Alt_L"}, false}),
+    [](const auto& info) { return info.param.name; });
+
+class FocusComesBack : public testing::TestWithParam<std::string> {};
+
+TEST_P(FocusComesBack, ToOkAfterAboutClosesAndTheNextKeyPressesIt) {
+  Started run;
+  const Window about = run.OpenAboutFromMenu();
+  ASSERT_NE(about, 0u);
+  ASSERT_TRUE(Started::WaitFocus(about));
+  const std::string& route = GetParam();
+  if (route == "Click")
+    ClickControl(about, Controls(about)["cmdOK"], 0);
+  else if (route == "WindowManagersClose")
+    CloseWindow(about);
+  else
+    Type(route.c_str());
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  EXPECT_TRUE(Started::WaitFocus(run.notice)) << "the notice window is active again";
+  EXPECT_EQ(Controls(run.notice)["Command1"].state, "focused");
+  Type(route == "Return" || route == "Escape" ? "Return" : "space");
+  EXPECT_EQ(run.program.WaitExit(), 0) << "OK took the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRoute, FocusComesBack, testing::Values("Return", "Escape", "Click", "WindowManagersClose"),
+                         [](const auto& info) { return info.param; });
+
+TEST(Closing, TheNoticeWindowIgnoresItWhileAboutIsOpenAndOtherwiseEndsWithStatusZero) {
+  Started run;
+  const Window about = run.OpenAboutFromMenu();
+  ASSERT_NE(about, 0u);
+  CloseWindow(run.notice);
+  EXPECT_TRUE(run.program.Running());
+  EXPECT_EQ(FindWindows(run.program.pid(), kAbout).size(), 1u);
+  CloseWindow(about);
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  CloseWindow(run.notice);  // the program returns from its event loop
+  EXPECT_EQ(run.program.WaitExit(), 0);
+}
+
+TEST(DestroyedFromOutside, TheDialogCountsAsUnloadedAndOpensAgain) {
+  Started run;
+  const Window about = run.OpenAboutFromMenu();
+  ASSERT_NE(about, 0u);
+  DestroyWindow(about);
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  EXPECT_TRUE(run.program.Running());
+  const Window again = run.OpenAboutFromMenu();
+  ASSERT_NE(again, 0u) << "the notice window works on";
+  Type("Escape");
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  ClickControl(run.notice, Controls(run.notice)["Command1"], run.menuHeight);
+  EXPECT_EQ(run.program.WaitExit(), 0);
+}
+
+TEST(DestroyedFromOutside, TheNoticeWindowEndsTheProgramWithStatusZero) {
+  Started run;
+  ASSERT_NE(run.OpenAboutFromMenu(), 0u);
+  DestroyWindow(run.notice);
+  EXPECT_EQ(run.program.WaitExit(), 0);
+}
+
+TEST(Copy, CtrlCPutsTheVisibleTextsOnTheClipboard) {
+  Started run;
+  Type("c", true);
+  EXPECT_EQ(ClipboardText(), "This archive was downloaded from :\nhttp://www.example.org\n") << "never the credit";
+  const Window about = run.OpenAboutFromMenu();
+  ASSERT_TRUE(Started::WaitFocus(about));
+  Type("c", true);
+  EXPECT_EQ(ClipboardText(),
+            "Pellorn\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
+  EXPECT_TRUE(run.program.Running());
+}
+
+TEST(Copy, TheMessageBoxCopiesItsText) {
+  Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
+  const Window box = Appears(probe.pid(), "Pellorn");
+  ASSERT_TRUE(Started::WaitFocus(box));
+  Type("c", true);
+  EXPECT_EQ(ClipboardText(), "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n");
+  Type("Return");
+  EXPECT_EQ(probe.WaitExit(), 0);
+}
+
+}  // namespace
