@@ -143,6 +143,10 @@ PictureBox::PictureBox(int x, int y, int w, int h, Fl_RGB_Image* image) : Fl_Box
   align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
 }
 
+void PictureBox::draw() {
+  if (image()) image()->draw(x(), y());
+}
+
 LineWidget::LineWidget(const PixelRect& band, Colour colour) : Fl_Widget(band.x, band.y, band.w, band.h) {
   color(FltkColour(colour));
   clear_visible_focus();

@@ -115,6 +115,9 @@ class LabelBox : public Fl_Box {
 class PictureBox : public Fl_Box {
  public:
   PictureBox(int x, int y, int w, int h, Fl_RGB_Image* image);
+
+ protected:
+  void draw() override;  // the picture at the box's corner, without FLTK's label inset
 };
 
 // A line as the band it paints.

@@ -141,4 +141,11 @@ TEST_F(SiteAddress, ShortAddressesFitAndLongOnesAreCaught) {
   }
 }
 
+TEST(Captions, ArePlainTextOnEveryControl) {
+  // An address may carry a query string; nothing in it is a shortcut or a symbol.
+  EXPECT_EQ(rt::host::PlainLabel(u"a?x=1&y=@2", rt::ControlKind::Label), "a?x=1&y=@@2");
+  EXPECT_EQ(rt::host::PlainLabel(u"a&b@", rt::ControlKind::CommandButton), "a&&b@@");
+  EXPECT_EQ(rt::host::PlainLabel(u"\u00C0 propos", rt::ControlKind::Frame), "\xC3\x80 propos");
+}
+
 }  // namespace

@@ -67,6 +67,7 @@ TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
   ASSERT_GE(motif.size(), 3 * sizeof(long));
   EXPECT_EQ(reinterpret_cast<const long*>(motif.data())[2], 0) << "no decorations";
   EXPECT_FALSE(StringProperty(s.notice, "_NET_WM_ICON").empty());
+  EXPECT_FALSE(StringProperty(s.notice, "WM_CLIENT_MACHINE").empty()) << "beside _NET_WM_PID";
 }
 
 TEST(NoticeWindow, OkEndsTheProgramWithStatusZero) {
@@ -174,5 +175,58 @@ INSTANTIATE_TEST_SUITE_P(At96And144, Geometry,
                          testing::Values(GeometryCase{96, {0, 0, 312, 162 + 20}, {156, 129, 382, 237}},
                                          GeometryCase{144, {0, 0, 468, 243 + 30}, {234, 194, 573, 356}}),
                          [](const auto& info) { return "Dpi" + std::to_string(info.param.dpi); });
+
+// The fixed dialog may be moved and closed, never minimized, maximized or resized.
+TEST(AboutDialog, CanOnlyBeMovedAndClosedAndSurvivesAForcedSize) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  const std::string motif = StringProperty(about, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3 * sizeof(long));
+  const long* hints = reinterpret_cast<const long*>(motif.data());
+  EXPECT_EQ(hints[0], 0x3) << "functions and decorations given";
+  EXPECT_EQ(hints[1], 0x4 | 0x20) << "move and close";
+  EXPECT_EQ(hints[2], 0x2 | 0x8 | 0x10) << "border, title and window menu";
+  EXPECT_EQ(AtomsProperty(about, "_NET_WM_ALLOWED_ACTIONS"),
+            (std::vector<std::string>{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"}));
+  const std::string size = StringProperty(about, "WM_NORMAL_HINTS");
+  ASSERT_GE(size.size(), 9 * sizeof(long));
+  const long* normal = reinterpret_cast<const long*>(size.data());
+  EXPECT_EQ(normal[5], normal[7]) << "minimum width is the maximum";
+  EXPECT_EQ(normal[6], normal[8]) << "minimum height is the maximum";
+
+  // A window manager that forces another size anyway moves and cuts nothing.
+  const auto before = StringProperty(about, "_PELLORN_CONTROLS");
+  const Rect at = xtest::Geometry(about);
+  XResizeWindow(VirtualDisplay::Get().display(), about, at.w + 60, at.h + 40);
+  Settle();
+  EXPECT_EQ(StringProperty(about, "_PELLORN_CONTROLS"), before);
+  const Control ok = Controls(about)["cmdOK"];
+  EXPECT_GT(InkPixels(about, {ok.rect.x + 4, ok.rect.y + 4, ok.rect.w - 8, ok.rect.h - 8},
+                      PixelAt(about, ok.rect.x + 2, ok.rect.y + ok.rect.h / 2)),
+            10)
+      << "OK is still drawn";
+  Key(about, "Return");
+  EXPECT_TRUE(WaitGone(s.program.pid(), kAbout));
+  EXPECT_TRUE(s.program.Running());
+}
+
+TEST(AboutDialog, TheIconFollowsTheDpi) {
+  Session s(144);
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  const Control icon = Controls(about)["picIcon"];
+  EXPECT_EQ(icon.rect, (Rect{24, 24, 48, 48}));
+  const unsigned long face = PixelAt(about, 2, 2);
+  // Drawn over the whole box: ink in each quarter of it, none beyond it.
+  for (const Rect& quarter : {Rect{24, 24, 24, 24}, Rect{48, 24, 24, 24}, Rect{24, 48, 24, 24}, Rect{48, 48, 24, 24}})
+    EXPECT_GT(InkPixels(about, quarter, face), 50) << quarter.x << "," << quarter.y;
+  EXPECT_EQ(InkPixels(about, {72, 24, 8, 48}, face), 0) << "nothing right of 48 pixels";
+  const std::string wmIcon = StringProperty(about, "_NET_WM_ICON");
+  ASSERT_GE(wmIcon.size(), 2 * sizeof(long));
+  EXPECT_EQ(reinterpret_cast<const long*>(wmIcon.data())[0], 48);
+  EXPECT_EQ(reinterpret_cast<const long*>(wmIcon.data())[1], 48);
+  VirtualDisplay::Get().SetDpi(96);
+}
 
 }  // namespace
