@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "xsession.h"
 
@@ -54,6 +56,20 @@ TEST(NoticeWindow, ShowsItsTextsInTheirFrameAndNeverTheCredit) {
   EXPECT_GT(InkPixels(s.notice, onScreen(controls["Label1"].rect), face), 50);
   EXPECT_GT(InkPixels(s.notice, onScreen(controls["Label2"].rect), face), 50);
   EXPECT_EQ(InkPixels(s.notice, onScreen(controls["by"].rect), face), 0);
+}
+
+TEST(NoticeWindow, PublishesItsControlsBeforeItIsFirstMapped) {
+  Program program(PELLORN_BINARY);
+  std::vector<Window> found;
+  for (int i = 0; i < 500 && found.empty(); ++i) {
+    found = FindWindows(program.pid(), kNotice);
+    if (found.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(found.size(), 1u);
+  // Read at once, with no time for the program to catch up.
+  const auto controls = Controls(found[0]);
+  EXPECT_EQ(controls.size(), 6u);
+  EXPECT_EQ(controls.at("Label2").caption, "http://www.example.org");
 }
 
 TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
