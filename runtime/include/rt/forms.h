@@ -118,7 +118,8 @@ class Form {
   void Show(ShowMode mode = ShowMode::Modeless);
   void Unload();
   bool IsLoaded() const { return loaded_ != nullptr; }
-  // False while a modal form shown after it is loaded.
+  // False when not loaded, and while a modal form or a message box is open
+  // above it.
   bool IsEnabled() const;
 
   // Properties of the loaded form. Reading or setting one loads the form
