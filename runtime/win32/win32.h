@@ -1,5 +1,5 @@
 // What the Windows layer's files share: the Windows headers, text as wide
-// strings, owning wrappers for handles, and DPI.
+// strings, owning wrappers for handles, and functions looked up at run time.
 #pragma once
 
 #ifndef NOMINMAX
@@ -26,46 +26,56 @@ inline Text FromWide(const wchar_t* text) { return Text(text, text + lstrlenW(te
 // The runtime's colours and Windows' COLORREF are both 0x00BBGGRR.
 inline COLORREF ColorRef(Colour colour) { return static_cast<COLORREF>(colour & 0x00FFFFFF); }
 
-// A GDI object (font, pen, brush) owned and deleted when it goes.
-template <class T>
-class GdiObject {
+// A function of a system DLL that the oldest supported Windows may lack, or
+// null there. Looked up by name, so that the program still starts where it
+// is missing. A DLL the program does not link is loaded from the system
+// folder only, never from the program's own, and stays loaded: what is
+// looked up in it stays in use.
+template <class F>
+F SystemFunction(const wchar_t* module, const char* name) {
+  HMODULE dll = GetModuleHandleW(module);
+  if (!dll) dll = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return dll ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name))) : nullptr;
+}
+
+// A handle owned and released by `Release` when it goes: GDI objects,
+// icons, global memory. Move-only; never converts from a raw handle implicitly.
+template <class T, auto Release>
+class Owned {
  public:
-  GdiObject() = default;
-  explicit GdiObject(T object) : object_(object) {}
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  GdiObject& operator=(GdiObject&& other) noexcept {
+  Owned() = default;
+  explicit Owned(T handle) : handle_(handle) {}
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  Owned(Owned&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Owned& operator=(Owned&& other) noexcept {
     if (this != &other) {
       reset();
-      object_ = other.object_;
-      other.object_ = nullptr;
+      handle_ = other.handle_;
+      other.handle_ = nullptr;
     }
     return *this;
   }
-  ~GdiObject() { reset(); }
-  T get() const { return object_; }
+  ~Owned() { reset(); }
+  T get() const { return handle_; }
+  // Gives the handle up to whoever took it over.
+  T release() {
+    T handle = handle_;
+    handle_ = nullptr;
+    return handle;
+  }
   void reset() {
-    if (object_) DeleteObject(object_);
-    object_ = nullptr;
+    if (handle_) Release(handle_);
+    handle_ = nullptr;
   }
 
  private:
-  T object_ = nullptr;
+  T handle_ = nullptr;
 };
 
-// Selects an object into a device context for the scope.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selection() { SelectObject(dc_, old_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
+using Font = Owned<HFONT, &DeleteObject>;
+using Brush = Owned<HBRUSH, &DeleteObject>;
+using Icon = Owned<HICON, &DestroyIcon>;
 
 // A kernel handle, closed when it goes.
 class KernelHandle {
@@ -80,8 +90,5 @@ class KernelHandle {
  private:
   HANDLE handle_;
 };
-
-// The DPI a window is shown at (the system's on Windows before 10).
-int DpiOf(HWND window);
 
 }  // namespace rt::win32
