@@ -16,6 +16,7 @@
 #include "rt/keys.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
+#include "rt/twips.h"
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
@@ -25,22 +26,16 @@ namespace rt::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"PellornForm";
-constexpr wchar_t kOwnerClass[] = L"PellornOwner";
 constexpr int kFirstControlId = 100;  // a control's id is this plus its slot; menu entries too
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 // The hidden window that owns every form but a modal one: owned windows get
 // no taskbar button, and an invisible owner has no Alt-Tab entry of its own.
+// It is never shown, so any class will do.
 HWND HiddenOwner() {
-  static HWND owner = [] {
-    WNDCLASSW ownerClass{};
-    ownerClass.lpfnWndProc = DefWindowProcW;
-    ownerClass.hInstance = Instance();
-    ownerClass.lpszClassName = kOwnerClass;
-    RegisterClassW(&ownerClass);
-    return CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
-  }();
+  static const HWND owner =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
   return owner;
 }
 
@@ -68,11 +63,10 @@ int DpiOf(HWND window) {
 // Only under per-monitor v2 does Windows scale the frame and the menu bar
 // with the window's DPI; otherwise they keep the system's metrics.
 bool FrameFollowsDpi() {
-  using ThreadContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
-  using Equal = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
-  const auto context = SystemFunction<ThreadContext>(L"user32.dll", "GetThreadDpiAwarenessContext");
-  const auto equal = SystemFunction<Equal>(L"user32.dll", "AreDpiAwarenessContextsEqual");
-  return context && equal && equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const auto perMonitorV2 = reinterpret_cast<HANDLE>(-4);  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+  const auto context = SystemFunction<HANDLE(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
+  const auto equal = SystemFunction<BOOL(WINAPI*)(HANDLE, HANDLE)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+  return context && equal && equal(context(), perMonitorV2);
 }
 
 int SystemMetricAt(int metric, int dpi) {
@@ -92,7 +86,7 @@ Icon AppIcon(int size) {
 Font FontAt(int dpi, const FontDesign* design) {
   LOGFONTW font{};
   if (design) {
-    font.lfHeight = -MulDiv(static_cast<int>(design->size * 100 + 0.5), dpi, 7200);
+    font.lfHeight = -PointsToPixels(design->size, dpi);
     font.lfWeight = design->weight;
     font.lfItalic = design->italic;
     font.lfUnderline = design->underline;
@@ -295,7 +289,7 @@ void Win32FormPeer::SetIcons() {
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     if (c.kind != ControlKind::PictureBox || !c.showsAppIcon) continue;
-    if (!picture.get()) picture = AppIcon(layout_.iconSize);
+    if (!picture) picture = AppIcon(layout_.iconSize);
     SendMessageW(controls_[i], STM_SETICON, reinterpret_cast<WPARAM>(picture.get()), 0);
   }
   pictureIcon_ = std::move(picture);
@@ -331,17 +325,12 @@ void Win32FormPeer::SetControlCaption(std::size_t slot, const Text& caption) {
       SetWindowTextW(controls_[slot], Literal(caption).c_str());
       break;
     case ControlKind::Menu: {
-      std::wstring text = Literal(caption);
-      MENUITEMINFOW item{};
-      item.cbSize = sizeof item;
-      item.fMask = MIIM_STRING;
-      item.dwTypeData = text.data();
-      SetMenuItemInfoW(menu_, static_cast<UINT>(kFirstControlId + slot), FALSE, &item);
+      const auto id = static_cast<UINT_PTR>(kFirstControlId + slot);
+      ModifyMenuW(menu_, static_cast<UINT>(id), MF_BYCOMMAND | MF_STRING, id, Literal(caption).c_str());
       DrawMenuBar(window_);
       break;
     }
-    case ControlKind::PictureBox:
-    case ControlKind::Line:
+    default:
       break;
   }
 }
@@ -356,8 +345,8 @@ void Win32FormPeer::Show(ShowMode, FormPeer* owner) {
 }
 
 void Win32FormPeer::SetEnabled(bool enabled) {
-  // Disabling takes the focus away, so remember it first.
-  if (const auto slot = SlotOf(GetFocus()); slot && !enabled) form_.OnFocus(*slot);
+  const auto focused = SlotOf(GetFocus());
+  if (focused && !enabled) form_.OnFocus(*focused);  // disabling takes the focus away
   EnableWindow(window_, enabled);
 }
 
@@ -380,8 +369,8 @@ void Win32FormPeer::Focus(std::optional<std::size_t> slot) {
 void Win32FormPeer::Copy() {
   const Text text = form_.CopyText(u"\r\n");
   const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
-  Owned<HGLOBAL, &GlobalFree> memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
-  void* data = memory.get() ? GlobalLock(memory.get()) : nullptr;
+  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+  void* data = memory ? GlobalLock(memory.get()) : nullptr;
   if (!data) return;
   std::memcpy(data, text.c_str(), bytes);
   GlobalUnlock(memory.get());
@@ -520,7 +509,10 @@ void WaitForEvents() {
   const BOOL got = GetMessageW(&message, nullptr, 0, 0);
   if (got == 0 || got == -1) EndProgram();
   if (win32::Win32FormPeer* active = win32::ActivePeer()) {
-    if (win32::IsCopyKey(message)) return active->Copy();
+    if (win32::IsCopyKey(message)) {
+      active->Copy();
+      return;
+    }
     // Tab, Enter and Esc as in a dialog. IsDialogMessage translates and
     // dispatches every other key itself, so F10 and Alt still reach
     // DefWindowProc, which opens the menu bar.

@@ -9,8 +9,13 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "rt/forms.h"
 #include "rt/text.h"
@@ -38,57 +43,20 @@ F SystemFunction(const wchar_t* module, const char* name) {
   return dll ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name))) : nullptr;
 }
 
-// A handle owned and released by `Release` when it goes: GDI objects,
-// icons, global memory. Move-only; never converts from a raw handle implicitly.
-template <class T, auto Release>
-class Owned {
- public:
-  Owned() = default;
-  explicit Owned(T handle) : handle_(handle) {}
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  Owned(Owned&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  Owned& operator=(Owned&& other) noexcept {
-    if (this != &other) {
-      reset();
-      handle_ = other.handle_;
-      other.handle_ = nullptr;
-    }
-    return *this;
-  }
-  ~Owned() { reset(); }
-  T get() const { return handle_; }
-  // Gives the handle up to whoever took it over.
-  T release() {
-    T handle = handle_;
-    handle_ = nullptr;
-    return handle;
-  }
-  void reset() {
-    if (handle_) Release(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  T handle_ = nullptr;
+// A handle owned, and released by `Release` when it goes. Move-only; it
+// takes a raw handle only explicitly.
+template <auto Release>
+struct Releaser {
+  template <class T>
+  void operator()(T handle) const { Release(handle); }
 };
+template <class T, auto Release>
+using Owned = std::unique_ptr<std::remove_pointer_t<T>, Releaser<Release>>;
 
 using Font = Owned<HFONT, &DeleteObject>;
 using Brush = Owned<HBRUSH, &DeleteObject>;
 using Icon = Owned<HICON, &DestroyIcon>;
-
-// A kernel handle, closed when it goes.
-class KernelHandle {
- public:
-  explicit KernelHandle(HANDLE handle = nullptr) : handle_(handle) {}
-  KernelHandle(const KernelHandle&) = delete;
-  KernelHandle& operator=(const KernelHandle&) = delete;
-  ~KernelHandle() {
-    if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-
- private:
-  HANDLE handle_;
-};
+using GlobalMemory = Owned<HGLOBAL, &GlobalFree>;
+using KernelHandle = Owned<HANDLE, &CloseHandle>;
 
 }  // namespace rt::win32
