@@ -1,58 +1,92 @@
 // The Windows form peer: a loaded form as a native window with standard
-// controls, laid out from the design in twips at the window's DPI, and the
-// message loop with the dialog manager's keyboard handling.
+// controls, placed from the forms engine's layout at the window's DPI, with
+// the keyboard, focus and modality the engine decides; the message loop, the
+// message box and the end of the program.
 #include "win32.h"  // first: the Windows headers
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "resources/resource.h"
+#include "rt/keys.h"
+#include "rt/layout.h"
 #include "rt/platform.h"
 #include "rt/twips.h"
 
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
 #endif
 
 namespace rt::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"PellornForm";
-constexpr wchar_t kOwnerClass[] = L"PellornOwner";
-constexpr int kFirstControlId = 100;
+constexpr int kFirstControlId = 100;  // a control's id is this plus its slot; menu entries too
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-template <class F>
-F SystemFunction(const char* module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(module), name)));
-}
-
-// The hidden window that owns every form: owned windows get no taskbar
-// button, and an invisible owner has no Alt-Tab entry of its own.
-HWND Owner() {
-  static HWND owner = [] {
-    WNDCLASSW ownerClass{};
-    ownerClass.lpfnWndProc = DefWindowProcW;
-    ownerClass.hInstance = Instance();
-    ownerClass.lpszClassName = kOwnerClass;
-    RegisterClassW(&ownerClass);
-    return CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
-  }();
+// The hidden window that owns every form but a modal one: owned windows get
+// no taskbar button, and an invisible owner has no Alt-Tab entry of its own.
+// It is never shown, so any class will do.
+HWND HiddenOwner() {
+  static const HWND owner =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
   return owner;
 }
 
-HICON AppIcon(int size) {
-  return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON, size, size, LR_SHARED));
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
 }
 
-// The system's dialog font at `dpi`.
-GdiObject<HFONT> DialogFont(int dpi, const FontDesign* design) {
+// The window's DPI: its own on Windows 10, its monitor's on 8.1, else the system's.
+int DpiOf(HWND window) {
+  if (auto forWindow = SystemFunction<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow"))
+    return static_cast<int>(forWindow(window));
+  using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  if (auto forMonitor = SystemFunction<ForMonitor>(L"shcore.dll", "GetDpiForMonitor")) {
+    constexpr int kEffectiveDpi = 0;
+    UINT x = 0, y = 0;
+    if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)))
+      return static_cast<int>(y);
+  }
+  return SystemDpi();
+}
+
+// Only under per-monitor v2 does Windows scale the frame and the menu bar
+// with the window's DPI; otherwise they keep the system's metrics.
+bool FrameFollowsDpi() {
+  const auto perMonitorV2 = reinterpret_cast<HANDLE>(-4);  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+  const auto context = SystemFunction<HANDLE(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
+  const auto equal = SystemFunction<BOOL(WINAPI*)(HANDLE, HANDLE)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+  return context && equal && equal(context(), perMonitorV2);
+}
+
+int SystemMetricAt(int metric, int dpi) {
+  if (auto forDpi = SystemFunction<int(WINAPI*)(int, UINT)>(L"user32.dll", "GetSystemMetricsForDpi"))
+    return forDpi(metric, static_cast<UINT>(dpi));
+  return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
+}
+
+// The application icon at `size` pixels, scaled from the one image of the
+// resources; a fresh copy that the caller owns.
+Icon AppIcon(int size) {
+  return Icon(static_cast<HICON>(
+      LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
+// The design's font, or else the system's message font, at `dpi`.
+Font FontAt(int dpi, const FontDesign* design) {
   LOGFONTW font{};
   if (design) {
-    font.lfHeight = -MulDiv(static_cast<int>(design->size * 100 + 0.5), dpi, 7200);
+    font.lfHeight = -PointsToPixels(design->size, dpi);
     font.lfWeight = design->weight;
     font.lfItalic = design->italic;
     font.lfUnderline = design->underline;
@@ -63,15 +97,36 @@ GdiObject<HFONT> DialogFont(int dpi, const FontDesign* design) {
     using ForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (auto forDpi = SystemFunction<ForDpi>("user32.dll", "SystemParametersInfoForDpi")) {
+    if (auto forDpi = SystemFunction<ForDpi>(L"user32.dll", "SystemParametersInfoForDpi")) {
       forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi));
     } else {
       SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-      metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, DpiOf(nullptr));
+      metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, SystemDpi());
     }
     font = metrics.lfMessageFont;
   }
-  return GdiObject<HFONT>(CreateFontIndirectW(&font));
+  return Font(CreateFontIndirectW(&font));
+}
+
+// Buttons, frames and menu entries take an '&' as the mark of a shortcut
+// key; doubled, it shows as it stands.
+std::wstring Literal(const Text& caption) {
+  std::wstring text;
+  for (char16_t c : caption) {
+    text += static_cast<wchar_t>(c);
+    if (c == u'&') text += L'&';
+  }
+  return text;
+}
+
+HMENU MenuBar(const FormDesign& design) {
+  HMENU menu = nullptr;
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    if (design.controls[i].kind != ControlKind::Menu) continue;
+    if (!menu) menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), L"");
+  }
+  return menu;
 }
 
 class Win32FormPeer;
@@ -84,34 +139,40 @@ class Win32FormPeer final : public FormPeer {
 
   void SetCaption(const Text& caption) override { SetWindowTextW(window_, Wide(caption).c_str()); }
   void SetControlCaption(std::size_t slot, const Text& caption) override;
-  void Show(ShowMode mode) override;
+  void Show(ShowMode mode, FormPeer* owner) override;
+  void SetEnabled(bool enabled) override;
+  void Activate() override;
 
   HWND window() const { return window_; }
+  // What the form shows, on the clipboard.
+  void Copy();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static BOOL CALLBACK DisableOther(HWND other, LPARAM self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateControls();
-  void Layout(int dpi);
-  RECT ControlRect(const ControlDesign& c) const;
-  int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
   DWORD Style() const;
   DWORD ExStyle() const { return design_.borderStyle == BorderStyle::FixedDialog ? WS_EX_DLGMODALFRAME : 0; }
+  void CreateControls();
+  void Place();
+  void SetIcons();
+  RECT Frame(const FormLayout& layout) const;
+  std::optional<std::size_t> SlotOf(HWND control) const;
+  void Focus(std::optional<std::size_t> slot);
+  void OnActivate(WPARAM state);
   void OnCommand(int id, int code);
+  LRESULT OnControlColour(HDC dc, HWND control);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void Paint();
-  const ControlDesign* DefaultButton(int* id) const;
 
   Form& form_;
   const FormDesign& design_;
-  HWND window_ = nullptr;
-  HMENU menu_ = nullptr;
-  int dpi_ = kDefaultDpi;
-  std::vector<HWND> controls_;  // by slot; null for lines and menus
-  GdiObject<HFONT> font_;
-  std::vector<GdiObject<HFONT>> ownFonts_;  // by slot, for controls with a font of their own
-  std::vector<HWND> disabled_;              // windows this modal form disabled
-  HWND previousActive_ = nullptr;           // the active window before this modal form
+  HWND window_ = nullptr;  // null once destroyed from outside
+  HMENU menu_ = nullptr;   // goes with the window
+  FormLayout layout_;
+  std::vector<HWND> controls_;  // by slot, null for lines and menus; they go with the window
+  Font font_;
+  std::vector<Font> ownFonts_;  // by slot, for controls with a font of their own
+  Icon bigIcon_, smallIcon_, pictureIcon_;
 };
 
 DWORD Win32FormPeer::Style() const {
@@ -124,7 +185,7 @@ DWORD Win32FormPeer::Style() const {
   return WS_POPUP;
 }
 
-Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
+Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), menu_(MenuBar(design_)) {
   static const bool registered = [] {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
@@ -139,37 +200,33 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
   }();
   (void)registered;
 
-  for (const ControlDesign& c : design_.controls) {
-    if (c.kind != ControlKind::Menu) continue;
-    if (!menu_) menu_ = CreateMenu();
-    const int id = kFirstControlId + static_cast<int>(&c - design_.controls.data());
-    AppendMenuW(menu_, MF_STRING, static_cast<UINT_PTR>(id), L"");
-  }
   // Windows places only overlapped windows at its default position, so a
   // form placed by the system starts overlapped and takes its style after.
   const bool manual = design_.startUpPosition == StartUpPosition::Manual;
   window_ = CreateWindowExW(ExStyle(), kFormClass, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
-                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, Owner(), menu_,
+                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, HiddenOwner(), menu_,
                             Instance(), this);
   SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
-  dpi_ = DpiOf(window_);
-  CreateControls();
-  Layout(dpi_);
-  if (design_.showsAppIcon) {
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(AppIcon(GetSystemMetrics(SM_CXICON))));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(AppIcon(GetSystemMetrics(SM_CXSMICON))));
+  if (Style() & WS_SYSMENU) {
+    const HMENU system = GetSystemMenu(window_, FALSE);
+    for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
   }
+  CreateControls();
+  layout_ = LayoutAt(design_, DpiOf(window_));
+  Place();
+  const RECT frame = Frame(layout_);  // left and top are the border's, negative
+  SetWindowPos(window_, nullptr, layout_.origin.x + frame.left, layout_.origin.y + frame.top,
+               frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
   g_peers.push_back(this);
 }
 
 Win32FormPeer::~Win32FormPeer() {
   g_peers.erase(std::remove(g_peers.begin(), g_peers.end(), this), g_peers.end());
-  // Enable the other windows first, then give the activation back to the
-  // window that had it: left to itself, Windows would hand it to the hidden owner.
-  for (HWND other : disabled_) EnableWindow(other, TRUE);
+  if (!window_) return;
+  // Detached first: what the window sends while it goes is not the form's.
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-  DestroyWindow(window_);  // destroys the controls and the menu with it
-  if (previousActive_ && IsWindow(previousActive_)) SetActiveWindow(previousActive_);
+  DestroyWindow(window_);
 }
 
 void Win32FormPeer::CreateControls() {
@@ -188,9 +245,9 @@ void Win32FormPeer::CreateControls() {
         style |= BS_GROUPBOX;
         break;
       case ControlKind::Label:
-        style |= c.alignment == Alignment::RightJustify ? SS_RIGHT
-                 : c.alignment == Alignment::Center     ? SS_CENTER
-                                                        : SS_LEFT;
+        style |= SS_NOPREFIX | (c.alignment == Alignment::RightJustify ? SS_RIGHT
+                                : c.alignment == Alignment::Center     ? SS_CENTER
+                                                                       : SS_LEFT);
         break;
       case ControlKind::PictureBox:
         style |= SS_ICON | SS_REALSIZEIMAGE;
@@ -202,156 +259,185 @@ void Win32FormPeer::CreateControls() {
     controls_[i] = CreateWindowExW(0, windowClass, L"", style, 0, 0, 0, 0, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), Instance(),
                                    nullptr);
-    if (c.kind == ControlKind::PictureBox && c.showsAppIcon)
-      SendMessageW(controls_[i], STM_SETICON, reinterpret_cast<WPARAM>(AppIcon(32)), 0);
-  }
-  // A group box covers the controls it holds; below them it does not clip them.
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (design_.controls[i].kind == ControlKind::Frame)
+    // A group box covers the controls it holds; below them it does not hide them.
+    if (c.kind == ControlKind::Frame)
       SetWindowPos(controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
-RECT Win32FormPeer::ControlRect(const ControlDesign& c) const {
-  int x = Px(c.left), y = Px(c.top);
-  if (c.container) {  // controls in a frame are placed from the frame's corner
-    for (const ControlDesign& frame : design_.controls) {
-      if (frame.kind == ControlKind::Frame && std::string_view(frame.name) == c.container) {
-        x += Px(frame.left);
-        y += Px(frame.top);
-      }
-    }
-  }
-  return RECT{x, y, x + Px(c.width), y + Px(c.height)};
-}
-
-void Win32FormPeer::Layout(int dpi) {
-  dpi_ = dpi;
-  // New fonts replace the old ones only once no control uses those.
-  GdiObject<HFONT> font = DialogFont(dpi_, nullptr);
-  std::vector<GdiObject<HFONT>> ownFonts(design_.controls.size());
+// The controls, their fonts and the icons at the layout's DPI. New fonts and
+// icons replace the old ones only once no control uses those.
+void Win32FormPeer::Place() {
+  Font font = FontAt(layout_.dpi, nullptr);
+  std::vector<Font> ownFonts(design_.controls.size());
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     if (!controls_[i]) continue;
-    RECT r = ControlRect(c);
-    if (c.kind == ControlKind::PictureBox && c.autoSize) r.right = r.left + 32, r.bottom = r.top + 32;
-    MoveWindow(controls_[i], r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
-    if (c.font) ownFonts[i] = DialogFont(dpi_, &*c.font);
+    const PixelRect& r = layout_.controls[i];
+    MoveWindow(controls_[i], r.x, r.y, r.w, r.h, FALSE);
+    if (c.font) ownFonts[i] = FontAt(layout_.dpi, &*c.font);
     const HFONT used = c.font ? ownFonts[i].get() : font.get();
     SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(used), FALSE);
   }
   font_ = std::move(font);
   ownFonts_ = std::move(ownFonts);
-  // The window's outer size for the client area of the design.
-  RECT frame{0, 0, Px(design_.clientWidth), Px(design_.clientHeight)};
-  using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  if (auto adjust = SystemFunction<AdjustForDpi>("user32.dll", "AdjustWindowRectExForDpi"))
-    adjust(&frame, Style(), menu_ != nullptr, ExStyle(), static_cast<UINT>(dpi_));
+  SetIcons();
+}
+
+void Win32FormPeer::SetIcons() {
+  Icon picture;
+  for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+    const ControlDesign& c = design_.controls[i];
+    if (c.kind != ControlKind::PictureBox || !c.showsAppIcon) continue;
+    if (!picture) picture = AppIcon(layout_.iconSize);
+    SendMessageW(controls_[i], STM_SETICON, reinterpret_cast<WPARAM>(picture.get()), 0);
+  }
+  pictureIcon_ = std::move(picture);
+  if (!design_.showsAppIcon) return;
+  Icon big = AppIcon(SystemMetricAt(SM_CXICON, layout_.dpi));
+  Icon small = AppIcon(SystemMetricAt(SM_CXSMICON, layout_.dpi));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
+}
+
+// The window's rectangle around the layout's client area, from its corner.
+RECT Win32FormPeer::Frame(const FormLayout& layout) const {
+  RECT frame{0, 0, layout.clientWidth, layout.clientHeight};
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust =
+      FrameFollowsDpi() ? SystemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi") : nullptr;
+  if (adjust)
+    adjust(&frame, Style(), menu_ != nullptr, ExStyle(), static_cast<UINT>(layout.dpi));
   else
     AdjustWindowRectEx(&frame, Style(), menu_ != nullptr, ExStyle());
-  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-  int x = 0, y = 0;
-  if (design_.startUpPosition == StartUpPosition::Manual) {
-    x = Px(design_.left) + frame.left;  // frame.left and .top are the border, negative
-    y = Px(design_.top) + frame.top;
-  } else {
-    flags |= SWP_NOMOVE;
-  }
-  SetWindowPos(window_, nullptr, x, y, frame.right - frame.left, frame.bottom - frame.top, flags);
-  InvalidateRect(window_, nullptr, TRUE);
+  return frame;
 }
 
 void Win32FormPeer::SetControlCaption(std::size_t slot, const Text& caption) {
-  const ControlDesign& c = design_.controls[slot];
-  const std::wstring text = Wide(caption);
-  if (c.kind == ControlKind::Menu) {
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_STRING;
-    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    SetMenuItemInfoW(menu_, static_cast<UINT>(kFirstControlId + slot), FALSE, &item);
-    DrawMenuBar(window_);
-  } else if (controls_[slot] && c.kind != ControlKind::PictureBox) {
-    SetWindowTextW(controls_[slot], text.c_str());
-  }
-}
-
-void Win32FormPeer::Show(ShowMode mode) {
-  if (mode == ShowMode::Modal) {
-    previousActive_ = GetActiveWindow();
-    // No other window of the program takes input until this form goes.
-    EnumThreadWindows(GetCurrentThreadId(), &Win32FormPeer::DisableOther, reinterpret_cast<LPARAM>(this));
-  }
-  ShowWindow(window_, SW_SHOWNORMAL);
-  // The focus goes to the first control in tab order that takes it.
-  HWND first = nullptr;
-  int firstTab = 0;
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    const ControlDesign& c = design_.controls[i];
-    if (c.kind == ControlKind::CommandButton && c.visible && (!first || c.tabIndex < firstTab)) {
-      first = controls_[i];
-      firstTab = c.tabIndex;
+  switch (design_.controls[slot].kind) {
+    case ControlKind::Label:
+      SetWindowTextW(controls_[slot], Wide(caption).c_str());
+      break;
+    case ControlKind::CommandButton:
+    case ControlKind::Frame:
+      SetWindowTextW(controls_[slot], Literal(caption).c_str());
+      break;
+    case ControlKind::Menu: {
+      const auto id = static_cast<UINT_PTR>(kFirstControlId + slot);
+      ModifyMenuW(menu_, static_cast<UINT>(id), MF_BYCOMMAND | MF_STRING, id, Literal(caption).c_str());
+      DrawMenuBar(window_);
+      break;
     }
+    default:
+      break;
   }
-  if (first) SetFocus(first);
 }
 
-BOOL CALLBACK Win32FormPeer::DisableOther(HWND other, LPARAM self) {
-  auto* peer = reinterpret_cast<Win32FormPeer*>(self);
-  if (other != peer->window_ && IsWindowEnabled(other) && IsWindowVisible(other)) {
-    EnableWindow(other, FALSE);
-    peer->disabled_.push_back(other);
-  }
-  return TRUE;
+void Win32FormPeer::Show(ShowMode, FormPeer* owner) {
+  // Owned by the form it belongs to, it stays above that one, and a click on
+  // the disabled owner brings it forward.
+  if (owner)
+    SetWindowLongPtrW(window_, GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(static_cast<Win32FormPeer*>(owner)->window_));
+  ShowWindow(window_, SW_SHOWNORMAL);  // the activation sets the focus
 }
 
-const ControlDesign* Win32FormPeer::DefaultButton(int* id) const {
-  for (std::size_t i = 0; i < design_.controls.size(); ++i) {
-    if (design_.controls[i].isDefault) {
-      *id = kFirstControlId + static_cast<int>(i);
-      return &design_.controls[i];
-    }
+void Win32FormPeer::SetEnabled(bool enabled) {
+  const auto focused = SlotOf(GetFocus());
+  if (focused && !enabled) form_.OnFocus(*focused);  // disabling takes the focus away
+  EnableWindow(window_, enabled);
+}
+
+void Win32FormPeer::Activate() {
+  SetForegroundWindow(window_);
+  SetActiveWindow(window_);
+  Focus(form_.OnActivate());
+}
+
+std::optional<std::size_t> Win32FormPeer::SlotOf(HWND control) const {
+  const auto found = std::find(controls_.begin(), controls_.end(), control);
+  if (!control || found == controls_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - controls_.begin());
+}
+
+void Win32FormPeer::Focus(std::optional<std::size_t> slot) {
+  if (slot && controls_[*slot]) SetFocus(controls_[*slot]);
+}
+
+void Win32FormPeer::Copy() {
+  const Text text = form_.CopyText(u"\r\n");
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+  void* data = memory ? GlobalLock(memory.get()) : nullptr;
+  if (!data) return;
+  std::memcpy(data, text.c_str(), bytes);
+  GlobalUnlock(memory.get());
+  if (!OpenClipboard(window_)) return;
+  EmptyClipboard();
+  if (SetClipboardData(CF_UNICODETEXT, memory.get())) memory.release();  // the clipboard's now
+  CloseClipboard();
+}
+
+// DefWindowProc would give the focus to the form itself; the form's control
+// takes it instead, and the one that had it is remembered on the way out.
+void Win32FormPeer::OnActivate(WPARAM state) {
+  if (LOWORD(state) == WA_INACTIVE) {
+    if (const auto slot = SlotOf(GetFocus())) form_.OnFocus(*slot);
+  } else {
+    Focus(form_.OnActivate());
   }
-  return nullptr;
 }
 
 void Win32FormPeer::OnCommand(int id, int code) {
-  if (id == IDCANCEL || id == IDOK) {  // Esc, or Enter with no default button
-    for (std::size_t i = 0; i < design_.controls.size(); ++i) {
-      const ControlDesign& c = design_.controls[i];
-      if ((id == IDCANCEL && c.isCancel) || (id == IDOK && c.isDefault)) {
-        form_.OnClick(i);
-        return;
-      }
-    }
+  // From IsDialogMessage: Esc, or Enter when DM_GETDEFID named no button.
+  if (id == IDOK || id == IDCANCEL) {
+    form_.OnKey(id == IDOK ? Key::Enter : Key::Escape);
     return;
   }
+  // A menu entry's code is 0, as BN_CLICKED; the engine drops what is not clickable.
   const int slot = id - kFirstControlId;
-  if (slot < 0 || slot >= static_cast<int>(design_.controls.size())) return;
-  const ControlKind kind = design_.controls[static_cast<std::size_t>(slot)].kind;
-  if ((kind == ControlKind::CommandButton && code == BN_CLICKED) || (kind == ControlKind::Menu && code == 0))
+  if (code == BN_CLICKED && slot >= 0 && slot < static_cast<int>(design_.controls.size()))
     form_.OnClick(static_cast<std::size_t>(slot));
 }
 
+LRESULT Win32FormPeer::OnControlColour(HDC dc, HWND control) {
+  const auto slot = SlotOf(control);
+  const ControlDesign* c = slot ? &design_.controls[*slot] : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, c && c->foreColor ? ColorRef(*c->foreColor) : GetSysColor(COLOR_BTNTEXT));
+  const bool transparent = c && c->backStyle == BackStyle::Transparent;
+  return reinterpret_cast<LRESULT>(transparent ? GetStockObject(NULL_BRUSH) : GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
+  layout_ = LayoutAt(design_, dpi);
+  Place();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
+}
+
+// A line is the band of its width below its points, filled: a pen would
+// centre it on them and add caps.
 void Win32FormPeer::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
-  for (const ControlDesign& c : design_.controls) {
-    if (c.kind != ControlKind::Line || !c.visible) continue;
-    const int style = c.borderStyle == LineStyle::InsideSolid ? PS_INSIDEFRAME : PS_SOLID;
-    GdiObject<HPEN> pen(CreatePen(style, std::max(1, MulDiv(c.borderWidth, dpi_, kDefaultDpi)),
-                                  ColorRef(c.foreColor.value_or(0))));
-    Selection selected(dc, pen.get());
-    MoveToEx(dc, Px(c.from.x), Px(c.from.y), nullptr);
-    LineTo(dc, Px(c.to.x), Px(c.to.y));
+  for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
+    const ControlDesign& c = design_.controls[i];
+    if (c.kind != ControlKind::Line || !c.visible || c.borderStyle == LineStyle::Transparent) continue;
+    const PixelRect& r = layout_.controls[i];
+    const RECT band{r.x, r.y, r.x + r.w, r.y + r.h};
+    const Brush brush(CreateSolidBrush(ColorRef(c.foreColor.value_or(0))));
+    FillRect(dc, &band, brush.get());
   }
   EndPaint(window_, &paint);
 }
 
 LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* peer = static_cast<Win32FormPeer*>(create->lpCreateParams);
+    auto* peer = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     peer->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
   }
@@ -359,57 +445,59 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
   return peer ? peer->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Handlers that reach the form may destroy this peer: nothing follows them.
 LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ACTIVATE:
+      OnActivate(wParam);
+      return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case DM_GETDEFID: {
-      int id = 0;
-      return DefaultButton(&id) ? MAKELRESULT(id, DC_HASDEFID) : 0;
+      const auto button = ButtonForKey(design_, Key::Enter, SlotOf(GetFocus()));
+      return button ? MAKELRESULT(kFirstControlId + *button, DC_HASDEFID) : 0;
     }
-    case WM_CTLCOLORSTATIC: {
-      const auto control = reinterpret_cast<HWND>(lParam);
-      const auto slot = static_cast<std::size_t>(GetDlgCtrlID(control) - kFirstControlId);
-      auto dc = reinterpret_cast<HDC>(wParam);
-      SetBkMode(dc, TRANSPARENT);
-      if (slot >= design_.controls.size()) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-      const ControlDesign& c = design_.controls[slot];
-      if (c.foreColor) SetTextColor(dc, ColorRef(*c.foreColor));
-      return reinterpret_cast<LRESULT>(c.backStyle == BackStyle::Transparent ? GetStockObject(NULL_BRUSH)
-                                                                             : GetSysColorBrush(COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORSTATIC:
+      return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_DPICHANGED: {
-      Layout(HIWORD(wParam));
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-      return 0;
+    case WM_GETDPISCALEDSIZE: {
+      const RECT frame = Frame(LayoutAt(design_, static_cast<int>(wParam)));
+      *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left, frame.bottom - frame.top};
+      return TRUE;
     }
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
-      form_.OnCloseRequest();  // destroys this peer
+      form_.OnCloseRequest();
+      return 0;
+    case WM_DESTROY:
+      // The peer detaches before it destroys the window: this one came from outside.
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      form_.OnWindowDestroyed();
       return 0;
     default:
       return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 
-}  // namespace
-
-int DpiOf(HWND window) {
-  using ForWindow = UINT(WINAPI*)(HWND);
-  if (window) {
-    if (auto forWindow = SystemFunction<ForWindow>("user32.dll", "GetDpiForWindow")) return static_cast<int>(forWindow(window));
-  }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
+Win32FormPeer* ActivePeer() {
+  const HWND active = GetActiveWindow();
+  for (Win32FormPeer* peer : g_peers)
+    if (peer->window() == active) return peer;
+  return nullptr;
 }
 
+bool IsCopyKey(const MSG& message) {
+  return message.message == WM_KEYDOWN && (message.wParam == 'C' || message.wParam == VK_INSERT) &&
+         GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+}  // namespace
 }  // namespace rt::win32
 
 namespace rt::platform {
@@ -420,21 +508,30 @@ void WaitForEvents() {
   MSG message;
   const BOOL got = GetMessageW(&message, nullptr, 0, 0);
   if (got == 0 || got == -1) EndProgram();
-  // Enter, Esc and Tab work as in a dialog in whichever form is active.
-  const HWND active = GetActiveWindow();
-  for (win32::Win32FormPeer* peer : win32::g_peers)
-    if (peer->window() == active && IsDialogMessageW(active, &message)) return;
+  if (win32::Win32FormPeer* active = win32::ActivePeer()) {
+    if (win32::IsCopyKey(message)) {
+      active->Copy();
+      return;
+    }
+    // Tab, Enter and Esc as in a dialog. IsDialogMessage translates and
+    // dispatches every other key itself, so F10 and Alt still reach
+    // DefWindowProc, which opens the menu bar.
+    if (IsDialogMessageW(active->window(), &message)) return;
+  }
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }
 
-MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title) {
-  HWND owner = GetActiveWindow();
-  MessageBoxW(owner ? owner : win32::Owner(), win32::Wide(prompt).c_str(), win32::Wide(title).c_str(),
-              MB_OK | MB_SETFOREGROUND);
+MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title, FormPeer* owner) {
+  const HWND window = owner ? static_cast<win32::Win32FormPeer*>(owner)->window() : win32::HiddenOwner();
+  MessageBoxW(window, win32::Wide(prompt).c_str(), win32::Wide(title).c_str(), MB_OK | MB_SETFOREGROUND);
   return MessageResult::Ok;
 }
 
-void EndProgram() { ExitProcess(0); }
+// At once: no destructor or DLL detach runs, and the system destroys the windows.
+void EndProgram() {
+  TerminateProcess(GetCurrentProcess(), 0);
+  std::_Exit(0);  // not reached; says so to the compiler
+}
 
 }  // namespace rt::platform

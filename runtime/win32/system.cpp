@@ -60,22 +60,18 @@ namespace {
 class SystemFolderUnredirected {
  public:
   SystemFolderUnredirected() {
-    if (auto disable = Kernel32<BOOL(WINAPI*)(PVOID*)>("Wow64DisableWow64FsRedirection"))
+    if (auto disable = win32::SystemFunction<BOOL(WINAPI*)(PVOID*)>(L"kernel32.dll", "Wow64DisableWow64FsRedirection"))
       disabled_ = disable(&previous_) != FALSE;
   }
   ~SystemFolderUnredirected() {
     if (!disabled_) return;
-    if (auto revert = Kernel32<BOOL(WINAPI*)(PVOID)>("Wow64RevertWow64FsRedirection")) revert(previous_);
+    if (auto revert = win32::SystemFunction<BOOL(WINAPI*)(PVOID)>(L"kernel32.dll", "Wow64RevertWow64FsRedirection"))
+      revert(previous_);
   }
   SystemFolderUnredirected(const SystemFolderUnredirected&) = delete;
   SystemFolderUnredirected& operator=(const SystemFolderUnredirected&) = delete;
 
  private:
-  template <class F>
-  static F Kernel32(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
-  }
-
   PVOID previous_ = nullptr;
   bool disabled_ = false;
 };

@@ -1,5 +1,5 @@
 // What the Windows layer's files share: the Windows headers, text as wide
-// strings, owning wrappers for handles, and DPI.
+// strings, owning wrappers for handles, and functions looked up at run time.
 #pragma once
 
 #ifndef NOMINMAX
@@ -9,8 +9,13 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "rt/forms.h"
 #include "rt/text.h"
@@ -26,62 +31,32 @@ inline Text FromWide(const wchar_t* text) { return Text(text, text + lstrlenW(te
 // The runtime's colours and Windows' COLORREF are both 0x00BBGGRR.
 inline COLORREF ColorRef(Colour colour) { return static_cast<COLORREF>(colour & 0x00FFFFFF); }
 
-// A GDI object (font, pen, brush) owned and deleted when it goes.
-template <class T>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(T object) : object_(object) {}
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) {
-      reset();
-      object_ = other.object_;
-      other.object_ = nullptr;
-    }
-    return *this;
-  }
-  ~GdiObject() { reset(); }
-  T get() const { return object_; }
-  void reset() {
-    if (object_) DeleteObject(object_);
-    object_ = nullptr;
-  }
+// A function of a system DLL that the oldest supported Windows may lack, or
+// null there. Looked up by name, so that the program still starts where it
+// is missing. A DLL the program does not link is loaded from the system
+// folder only, never from the program's own, and stays loaded: what is
+// looked up in it stays in use.
+template <class F>
+F SystemFunction(const wchar_t* module, const char* name) {
+  HMODULE dll = GetModuleHandleW(module);
+  if (!dll) dll = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return dll ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name))) : nullptr;
+}
 
- private:
-  T object_ = nullptr;
+// A handle owned, and released by `Release` when it goes. Move-only; it
+// takes a raw handle only explicitly.
+template <auto Release>
+struct Releaser {
+  template <class T>
+  void operator()(T handle) const { Release(handle); }
 };
+template <class T, auto Release>
+using Owned = std::unique_ptr<std::remove_pointer_t<T>, Releaser<Release>>;
 
-// Selects an object into a device context for the scope.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selection() { SelectObject(dc_, old_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
-// A kernel handle, closed when it goes.
-class KernelHandle {
- public:
-  explicit KernelHandle(HANDLE handle = nullptr) : handle_(handle) {}
-  KernelHandle(const KernelHandle&) = delete;
-  KernelHandle& operator=(const KernelHandle&) = delete;
-  ~KernelHandle() {
-    if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-
- private:
-  HANDLE handle_;
-};
-
-// The DPI a window is shown at (the system's on Windows before 10).
-int DpiOf(HWND window);
+using Font = Owned<HFONT, &DeleteObject>;
+using Brush = Owned<HBRUSH, &DeleteObject>;
+using Icon = Owned<HICON, &DestroyIcon>;
+using GlobalMemory = Owned<HGLOBAL, &GlobalFree>;
+using KernelHandle = Owned<HANDLE, &CloseHandle>;
 
 }  // namespace rt::win32
