@@ -164,9 +164,10 @@ Text Form::CopyText(std::u16string_view lineEnd) {
     const ControlDesign& c = design_.controls[i];
     if (c.kind == ControlKind::Label && c.visible && !loaded_->controlCaptions[i].empty()) labels.push_back(i);
   }
-  std::stable_sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
+  std::sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
     const PixelRect &ra = layout.controls[a], &rb = layout.controls[b];
-    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+    if (ra.y != rb.y) return ra.y < rb.y;
+    return ra.x != rb.x ? ra.x < rb.x : a < b;
   });
   Text text;
   for (std::size_t i : labels) text += loaded_->controlCaptions[i] + Text(lineEnd);

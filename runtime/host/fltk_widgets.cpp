@@ -31,13 +31,7 @@ Fl_Color FltkColour(Colour bgr) {
 }
 
 std::string PlainLabel(const Text& caption, ControlKind kind) {
-  const bool shortcuts = kind == ControlKind::CommandButton;
-  std::string out;
-  for (char c : ToUtf8(caption)) {
-    out += c;
-    if (c == '@' || (c == '&' && shortcuts)) out += c;
-  }
-  return out;
+  return ToUtf8(LiteralCaption(caption, kind == ControlKind::CommandButton ? u"@&" : u"@"));
 }
 
 const AppIcon& AppIcon::At(int size) {

@@ -110,14 +110,7 @@ Font FontAt(int dpi, const FontDesign* design) {
 
 // Buttons, frames and menu entries take an '&' as the mark of a shortcut
 // key; doubled, it shows as it stands.
-std::wstring Literal(const Text& caption) {
-  std::wstring text;
-  for (char16_t c : caption) {
-    text += static_cast<wchar_t>(c);
-    if (c == u'&') text += L'&';
-  }
-  return text;
-}
+std::wstring Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"&")); }
 
 HMENU MenuBar(const FormDesign& design) {
   HMENU menu = nullptr;

@@ -43,4 +43,11 @@ TEST_F(CodePage, AnUnknownCodePageIsRefused) {
   EXPECT_EQ(rt::host::AnsiCodePage(), 1252u);
 }
 
+TEST(LiteralCaption, DoublesEachMarkSoItShowsAsItStands) {
+  EXPECT_EQ(rt::LiteralCaption(u"http://a.example/?x=1&y=2", u"&"), u"http://a.example/?x=1&&y=2");
+  EXPECT_EQ(rt::LiteralCaption(u"&&@", u"@&"), u"&&&&@@");
+  EXPECT_EQ(rt::LiteralCaption(u"À propos", u"&"), u"À propos");
+  EXPECT_EQ(rt::LiteralCaption(u"a&b", u""), u"a&b");
+}
+
 }  // namespace

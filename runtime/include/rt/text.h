@@ -19,6 +19,11 @@ Text FromUtf8(std::string_view utf8);
 std::string ToUtf16Le(std::u16string_view text);
 Text FromUtf16Le(std::string_view bytes);
 
+// Captions are plain text on every control. A toolkit that reads some
+// characters of a caption as marks (a shortcut's '&', a symbol's '@') is
+// given each of `marks` doubled, which it shows as it stands.
+Text LiteralCaption(std::u16string_view caption, std::u16string_view marks);
+
 // Conversions through the system's ANSI code page, the only place text
 // changes encoding on its way to and from the registry. Characters the code
 // page cannot represent become '?'. Implemented by each platform.
