@@ -46,6 +46,8 @@ std::optional<std::size_t> ButtonForKey(const FormDesign& design, Key key, std::
 
 MenuKeys::Outcome MenuKeys::Press(Key key) {
   if (entries_ == 0) return {};
+  if (held_ == key && (key == Key::F10 || key == Key::Alt)) return {state_ == State::On};  // a repeat
+  held_ = key;
   switch (state_) {
     case State::Off:
       if (key == Key::Alt) {
@@ -87,6 +89,7 @@ MenuKeys::Outcome MenuKeys::Press(Key key) {
 }
 
 MenuKeys::Outcome MenuKeys::Release(Key key) {
+  if (held_ == key) held_.reset();
   if (state_ == State::AltDown && key == Key::Alt) {
     state_ = State::On;
     highlighted_ = 0;

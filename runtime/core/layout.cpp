@@ -28,7 +28,6 @@ Point ContainerOrigin(const FormDesign& design, const ControlDesign& control) {
 
 int IconSizeAt(int dpi) { return ScaleFrom96(kIconPixelsAt96, dpi); }
 
-int LineWidthAt(int width, int dpi) { return std::max(1, ScaleFrom96(width, dpi)); }
 
 FormLayout LayoutAt(const FormDesign& design, int dpi) {
   const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
@@ -46,11 +45,13 @@ FormLayout LayoutAt(const FormDesign& design, int dpi) {
       case ControlKind::Menu:
         break;
       case ControlKind::Line: {
-        const int width = LineWidthAt(c.borderWidth, dpi);
-        const int x1 = px(base.x + c.from.x), y1 = px(base.y + c.from.y);
-        const int x2 = px(base.x + c.to.x), y2 = px(base.y + c.to.y);
-        r = {std::min(x1, x2), std::min(y1, y2), std::max(std::abs(x2 - x1), width),
-             std::max(std::abs(y2 - y1), width)};
+        const Point from{base.x + c.from.x, base.y + c.from.y}, to{base.x + c.to.x, base.y + c.to.y};
+        const int widthTwips = c.borderWidth * kTwipsPerInch / kDefaultDpi;
+        const int x = px(std::min(from.x, to.x)), y = px(std::min(from.y, to.y));
+        // Across the line, the band ends where its width in twips ends.
+        const int across = std::max(1, from.y == to.y ? px(from.y + widthTwips) - px(from.y)
+                                                      : px(from.x + widthTwips) - px(from.x));
+        r = {x, y, std::max(px(std::max(from.x, to.x)) - x, across), std::max(px(std::max(from.y, to.y)) - y, across)};
         break;
       }
       default: {

@@ -85,27 +85,66 @@ int OnXError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-int OnSystemEvent(void* event, void*) {
-  const auto* x = static_cast<const XEvent*>(event);
-  if (x->type != DestroyNotify || x->xdestroywindow.event != x->xdestroywindow.window) return 0;
-  FormWindow* window = FormWindow::Find(x->xdestroywindow.window);
-  if (!window || window->destroyed()) return 0;
-  window->MarkDestroyed();
-  DeadResources().insert(x->xdestroywindow.window);
-  if (Fl_X* native = Fl_X::i(window)) DeadResources().insert(native->other_xid);
-  if (window->events()) window->events()->OnDestroyed();
-  return 1;
-}
-
-bool WindowManagerRuns() {
+// The window named by `w`'s property `name`, or 0.
+Window WindowIn(Window w, const char* name) {
   Atom type;
   int format;
   unsigned long count = 0, after;
   unsigned char* data = nullptr;
-  XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1,
-                     False, XA_WINDOW, &type, &format, &count, &after, &data);
+  Window found = 0;
+  if (XGetWindowProperty(fl_display, w, Intern(name), 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && count == 1)
+    found = *reinterpret_cast<Window*>(data);
   if (data) XFree(data);
-  return count == 1;
+  return found;
+}
+
+// A running window manager names a window that names itself; one that has
+// gone may leave the root's property behind.
+bool WindowManagerRuns() {
+  const Window check = WindowIn(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK");
+  if (!check) return false;
+  g_quiet = true;  // the named window may be gone
+  const bool runs = WindowIn(check, "_NET_SUPPORTING_WM_CHECK") == check;
+  XSync(fl_display, False);
+  g_quiet = false;
+  return runs;
+}
+
+void ShowAgain(void* xid) {
+  if (FormWindow* window = FormWindow::Find(reinterpret_cast<Window>(xid))) window->show();
+}
+
+int OnSystemEvent(void* event, void*) {
+  const auto* x = static_cast<const XEvent*>(event);
+  switch (x->type) {
+    case DestroyNotify: {
+      if (x->xdestroywindow.event != x->xdestroywindow.window) return 0;
+      FormWindow* window = FormWindow::Find(x->xdestroywindow.window);
+      if (!window || window->destroyed()) return 0;
+      window->MarkDestroyed();
+      DeadResources().insert(x->xdestroywindow.window);
+      if (Fl_X* native = Fl_X::i(window)) DeadResources().insert(native->other_xid);
+      if (window->events()) window->events()->OnDestroyed();
+      return 1;
+    }
+    case UnmapNotify:
+      // A window the program still shows was minimized (a window manager
+      // may offer that whatever the hints say) or unmapped from outside:
+      // with no taskbar button it would have no way back, so it comes back.
+      if (x->xunmap.event == x->xunmap.window && FormWindow::Find(x->xunmap.window))
+        Fl::add_timeout(0.0, &ShowAgain, reinterpret_cast<void*>(x->xunmap.window));
+      return 0;
+    case MapNotify:
+      // A new window is the active one, as on Windows. A window manager sees
+      // to that itself; without one, the program does.
+      if (x->xmap.event == x->xmap.window && FormWindow::Find(x->xmap.window) && !WindowManagerRuns())
+        XSetInputFocus(fl_display, x->xmap.window, RevertToParent, CurrentTime);
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -167,7 +206,6 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string
   SetAtoms(xid, "_NET_WM_STATE", state);
   SetAtoms(xid, "_NET_WM_WINDOW_TYPE",
            {Intern(hints.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
-  SetAtoms(xid, "_NET_WM_ALLOWED_ACTIONS", {Intern("_NET_WM_ACTION_MOVE"), Intern("_NET_WM_ACTION_CLOSE")});
   if (hints.owner && hints.owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(hints.owner));
   if (hints.icon) SetIcon(xid, *hints.icon);
   if (window.label()) SetWindowName(window, window.label());

@@ -366,6 +366,28 @@ void CloseWindow(Window w) {
   Settle();
 }
 
+void Minimize(Window w) {
+  Display* d = VirtualDisplay::Get().display();
+  if (VirtualDisplay::Get().windowManaged()) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.format = 32;
+    event.xclient.window = w;
+    event.xclient.message_type = Intern("WM_CHANGE_STATE");
+    event.xclient.data.l[0] = IconicState;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  } else {
+    XUnmapWindow(d, w);
+  }
+  XSync(d, False);
+}
+
+bool Viewable(Window w) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(VirtualDisplay::Get().display(), w, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 void DestroyWindow(Window w) {
   XDestroyWindow(VirtualDisplay::Get().display(), w);
   Settle();

@@ -88,6 +88,11 @@ void Type(const char* keysym, bool control = false);
 Window FocusedWindow();
 // Asks the window manager to close the window (WM_DELETE_WINDOW without one).
 void CloseWindow(Window w);
+// Minimizes the window through the window manager (ICCCM WM_CHANGE_STATE);
+// without one, unmaps it from this client.
+void Minimize(Window w);
+// True while the window is mapped and viewable.
+bool Viewable(Window w);
 // Destroys the window from this client, as xdotool windowclose does.
 void DestroyWindow(Window w);
 // The CLIPBOARD selection as UTF-8 text, asked of its owner.

@@ -106,14 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         MenuCase{"F10ThenDownOpens", {{'p', Key::F10}, {'p', Key::Down}}, {true, true}, 0, std::nullopt},
         MenuCase{"EscLeaves", {{'p', Key::F10}, {'p', Key::Escape}}, {true, true}, std::nullopt, std::nullopt},
-        MenuCase{"SecondF10Leaves", {{'p', Key::F10}, {'p', Key::F10}}, {true, true}, std::nullopt, std::nullopt},
+        MenuCase{"SecondF10Leaves", {{'p', Key::F10}, {'r', Key::F10}, {'p', Key::F10}}, {true, true, true}, std::nullopt,
+                 std::nullopt},
         MenuCase{"SecondAltLeaves",
                  {{'p', Key::Alt}, {'r', Key::Alt}, {'p', Key::Alt}, {'r', Key::Alt}},
                  {false, true, true, false}, std::nullopt, std::nullopt},
         MenuCase{"OtherKeysAreSwallowed", {{'p', Key::F10}, {'p', Key::Other}}, {true, true}, std::nullopt, 0},
         MenuCase{"AltWithAnotherKeyIsNoMenu", {{'p', Key::Alt}, {'p', Key::Other}, {'r', Key::Alt}},
                  {false, false, false}, std::nullopt, std::nullopt},
-        MenuCase{"EnterWithoutMenuModeIsNotTheMenus", {{'p', Key::Enter}}, {false}, std::nullopt, std::nullopt}),
+        MenuCase{"EnterWithoutMenuModeIsNotTheMenus", {{'p', Key::Enter}}, {false}, std::nullopt, std::nullopt},
+        // Holding F10 repeats its press; the mode stays on until it is let go and pressed again.
+        MenuCase{"HeldF10StaysOn", {{'p', Key::F10}, {'p', Key::F10}, {'p', Key::F10}}, {true, true, true},
+                 std::nullopt, 0},
+        MenuCase{"F10AgainAfterItsRelease", {{'p', Key::F10}, {'p', Key::F10}, {'r', Key::F10}, {'p', Key::F10}},
+                 {true, true, true, true}, std::nullopt, std::nullopt}),
     [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 TEST(MenuMode, LeaveEndsItAndArrowsMoveAmongEntries) {

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The separator: a grey band of one pixel with a white band of two below.
         Case{"frmAbout.Line1(1)", 96, {6, 163, 371, 1}}, Case{"frmAbout.Line1(0)", 96, {7, 164, 370, 2}},
         Case{"frmAbout.Line1(1)", 192, {12, 326, 742, 2}}, Case{"frmAbout.Line1(0)", 192, {14, 328, 740, 4}},
+        // At 144 DPI the grey band stays one pixel, and the white one starts below it.
+        Case{"frmAbout.Line1(1)", 144, {9, 245, 556, 1}}, Case{"frmAbout.Line1(0)", 144, {11, 246, 554, 3}},
         Case{"frmAbout.cmdOK", 144, {432, 288, 126, 35}}),
     [](const testing::TestParamInfo<Case>& info) {
       std::string name = info.param.control + "_at" + std::to_string(info.param.dpi);
@@ -79,14 +81,22 @@ TEST(FormLayout, ClientAreaAndManualOriginFollowTheDpi) {
   }
 }
 
-TEST(FormLayout, IconAndLineWidthsScaleFrom96) {
+TEST(FormLayout, TheIconScalesFrom96) {
   EXPECT_EQ(rt::IconSizeAt(96), 32);
   EXPECT_EQ(rt::IconSizeAt(120), 40);
   EXPECT_EQ(rt::IconSizeAt(144), 48);
   EXPECT_EQ(rt::IconSizeAt(192), 64);
-  EXPECT_EQ(rt::LineWidthAt(1, 96), 1);
-  EXPECT_EQ(rt::LineWidthAt(1, 72), 1) << "never thinner than a pixel";
-  EXPECT_EQ(rt::LineWidthAt(2, 144), 3);
+}
+
+TEST(FormLayout, TheSeparatorsBandsNeverOverlapAndNeverVanish) {
+  const rt::FormDesign& about = DesignOf("frmAbout");
+  for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {  // Windows goes no lower than 96
+    const rt::FormLayout layout = rt::LayoutAt(about, dpi);
+    const rt::PixelRect grey = layout.controls[3], white = layout.controls[6];  // Line1(1), Line1(0)
+    EXPECT_GE(grey.h, 1) << dpi;
+    EXPECT_GE(white.h, 1) << dpi;
+    EXPECT_EQ(grey.y + grey.h, white.y) << "white directly below grey at " << dpi << " DPI";
+  }
 }
 
 }  // namespace

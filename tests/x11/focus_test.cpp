@@ -3,6 +3,8 @@
 // twice: on a bare X server, and under openbox as users run it.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+
 #include <string>
 
 #include "xsession.h"
@@ -14,16 +16,9 @@ namespace {
 const std::string kNotice = "Tolvarine";
 const std::string kAbout = "\xC3\x80 propos de Pellorn";
 
-// Waits for a new window of `pid` and for the focus on it. On a bare server
-// the test gives it the focus, as a window manager does with a new window.
-Window Appears(pid_t pid, const std::string& name) {
-  const Window w = WaitWindow(pid, name);
-  if (w && !VirtualDisplay::Get().windowManaged()) {
-    XSetInputFocus(VirtualDisplay::Get().display(), w, RevertToPointerRoot, CurrentTime);
-    Settle(std::chrono::milliseconds(20));
-  }
-  return w;
-}
+// Waits for a new window of `pid`. It takes the focus by itself: from the
+// window manager, or on a bare server from the program.
+Window Appears(pid_t pid, const std::string& name) { return WaitWindow(pid, name); }
 
 struct Started {
   Started() : program(PELLORN_BINARY) {
@@ -112,6 +107,57 @@ TEST_P(FocusComesBack, ToOkAfterAboutClosesAndTheNextKeyPressesIt) {
 
 INSTANTIATE_TEST_SUITE_P(EachRoute, FocusComesBack, testing::Values("Return", "Escape", "Click", "WindowManagersClose"),
                          [](const auto& info) { return info.param; });
+
+// A window manager that has gone may leave its check window's name on the
+// root: the program then finds no window manager, and gives the focus back itself.
+TEST(FocusComesBack, EvenWhenAWindowManagerLeftItsMarkBehind) {
+  if (VirtualDisplay::Get().windowManaged()) GTEST_SKIP() << "for a display without a window manager";
+  Display* d = VirtualDisplay::Get().display();
+  const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  XChangeProperty(d, DefaultRootWindow(d), check, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&gone), 1);
+  XDestroyWindow(d, gone);
+  XSync(d, False);
+  {
+    Started run;
+    const Window about = run.OpenAboutFromMenu();
+    ASSERT_NE(about, 0u);
+    Type("Escape");
+    ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+    EXPECT_TRUE(Started::WaitFocus(run.notice));
+    Type("Return");
+    EXPECT_EQ(run.program.WaitExit(), 0);
+  }
+  XDeleteProperty(d, DefaultRootWindow(d), check);
+  XSync(d, False);
+}
+
+// A minimized window has no taskbar button to come back from: it comes back
+// by itself, and the program works on.
+TEST(Minimizing, BringsTheWindowsBackAtOnce) {
+  Started run;
+  const Window about = run.OpenAboutFromMenu();
+  ASSERT_NE(about, 0u);
+  Minimize(about);
+  bool back = false;
+  for (int i = 0; i < 300 && !back; ++i) {
+    Settle(std::chrono::milliseconds(10));
+    back = Viewable(about) && Viewable(run.notice);
+  }
+  EXPECT_TRUE(back) << "both windows are shown again";
+  Type("Escape");
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  Minimize(run.notice);
+  back = false;
+  for (int i = 0; i < 300 && !back; ++i) {
+    Settle(std::chrono::milliseconds(10));
+    back = Viewable(run.notice);
+  }
+  EXPECT_TRUE(back);
+  ClickControl(run.notice, Controls(run.notice)["Command1"], run.menuHeight);
+  EXPECT_EQ(run.program.WaitExit(), 0);
+}
 
 TEST(Closing, TheNoticeWindowIgnoresItWhileAboutIsOpenAndOtherwiseEndsWithStatusZero) {
   Started run;

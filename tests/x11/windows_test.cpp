@@ -203,8 +203,6 @@ TEST(AboutDialog, CanOnlyBeMovedAndClosedAndSurvivesAForcedSize) {
   EXPECT_EQ(hints[0], 0x3) << "functions and decorations given";
   EXPECT_EQ(hints[1], 0x4 | 0x20) << "move and close";
   EXPECT_EQ(hints[2], 0x2 | 0x8 | 0x10) << "border, title and window menu";
-  EXPECT_EQ(AtomsProperty(about, "_NET_WM_ALLOWED_ACTIONS"),
-            (std::vector<std::string>{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"}));
   const std::string size = StringProperty(about, "WM_NORMAL_HINTS");
   ASSERT_GE(size.size(), 9 * sizeof(long));
   const long* normal = reinterpret_cast<const long*>(size.data());

@@ -28,6 +28,7 @@ std::optional<std::size_t> ButtonForKey(const FormDesign& design, Key key, std::
 // The menu bar's keyboard mode. F10, or Alt pressed and released alone,
 // highlights the first entry; Enter, Space or Down then opens the highlighted
 // entry; Esc, F10 or Alt leave. While the mode is on, every key is the menu's.
+// A key held down repeats its press: only the first press counts.
 class MenuKeys {
  public:
   explicit MenuKeys(std::size_t entries) : entries_(entries) {}
@@ -46,6 +47,7 @@ class MenuKeys {
  private:
   enum class State { Off, AltDown, On };
   std::size_t entries_;
+  std::optional<Key> held_;
   State state_ = State::Off;
   std::size_t highlighted_ = 0;
 };

@@ -20,16 +20,15 @@ struct FormLayout {
   Point origin{};    // the client area's screen position, for a manual start position
   int iconSize = 0;  // the window's and the picture boxes' icon, square
   // By control slot, from the corner of the form's client area (frames'
-  // children included). A line is the band it paints: its width in pixels
-  // below its points. A menu has no rectangle.
+  // children included). A line is the band it paints below its points: its
+  // width in pixels at 96 DPI, taken as twips so that lines drawn one below
+  // the other stay so at every DPI; never thinner than a pixel. A menu has no
+  // rectangle.
   std::vector<PixelRect> controls;
 };
 
 // The icon's side at a DPI: 32 at 96, 48 at 144, 64 at 192.
 int IconSizeAt(int dpi);
-
-// A line's width at a DPI, from its width in pixels at 96: never below one.
-int LineWidthAt(int width, int dpi);
 
 FormLayout LayoutAt(const FormDesign& design, int dpi);
 
