@@ -25,8 +25,10 @@ Image DecodeIco(std::span<const std::uint8_t> file) {
   const std::uint32_t size = Le(file, 6 + 8, 4);
   const std::uint32_t offset = Le(file, 6 + 12, 4);
   if (offset > file.size() || size > file.size() - offset) Bad("image outside the file");
-  const auto dib = file.subspan(offset, size);
+  return DecodeIconImage(file.subspan(offset, size));
+}
 
+Image DecodeIconImage(std::span<const std::uint8_t> dib) {
   const std::uint32_t header = Le(dib, 0, 4);
   const auto width = static_cast<std::int32_t>(Le(dib, 4, 4));
   const auto height2 = static_cast<std::int32_t>(Le(dib, 8, 4));

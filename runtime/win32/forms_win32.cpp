@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "resources/resource.h"
+#include "rt/error.h"
+#include "rt/icon.h"
 #include "rt/keys.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
@@ -75,11 +78,37 @@ int SystemMetricAt(int metric, int dpi) {
   return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
 }
 
-// The application icon at `size` pixels, scaled from the one image of the
-// resources; a fresh copy that the caller owns.
+// The application icon at `size` pixels, scaled smoothly from the one image
+// of the resources; a fresh copy that the caller owns.
 Icon AppIcon(int size) {
-  return Icon(static_cast<HICON>(
-      LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_APPLICATION_ICON), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+  const HINSTANCE module = Instance();
+  const auto resource = [module](LPCWSTR name, LPCWSTR type) -> std::span<const std::uint8_t> {
+    HRSRC found = FindResourceW(module, name, type);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return {};
+    return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
+  };
+  const auto group = resource(MAKEINTRESOURCEW(IDI_APPLICATION_ICON), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  if (group.empty()) return nullptr;
+  const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(group.data()), TRUE, 32, 32, LR_DEFAULTCOLOR);
+  const auto dib = resource(MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));  // RT_ICON
+  Image image;
+  try {
+    image = ScaleImage(DecodeIconImage(dib), size);
+  } catch (const Error&) {
+    return nullptr;
+  }
+  // A 32-bit colour bitmap with its alpha; the mask is then not used.
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const Owned<HBITMAP, &DeleteObject> colour(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const Owned<HBITMAP, &DeleteObject> mask(CreateBitmap(size, size, 1, 1, nullptr));
+  if (!colour || !mask || !bits) return nullptr;
+  std::memcpy(bits, image.argb.data(), image.argb.size() * sizeof(std::uint32_t));  // 0xAARRGGBB is BGRA in memory
+  ICONINFO icon{TRUE, 0, 0, mask.get(), colour.get()};
+  return Icon(CreateIconIndirect(&icon));
 }
 
 // The design's font, or else the system's message font, at `dpi`.

@@ -19,6 +19,10 @@ struct Image {
 // cannot read; never reads outside `file`.
 Image DecodeIco(std::span<const std::uint8_t> file);
 
+// Decodes one icon image as .ico files and icon resources store it: a DIB
+// header, the palette, the colour rows and the AND mask.
+Image DecodeIconImage(std::span<const std::uint8_t> dib);
+
 // `image` scaled smoothly (bilinear, on premultiplied alpha) to `size` x `size`.
 Image ScaleImage(const Image& image, int size);
 
