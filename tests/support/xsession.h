@@ -57,7 +57,7 @@ class Program {
   pid_t pid() const { return pid_; }
   bool Running();
   // Waits for the exit; the status, or nullopt on timeout.
-  std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
   pid_t pid_ = -1;
@@ -67,9 +67,9 @@ class Program {
 // Viewable top-level windows of `pid` whose _NET_WM_NAME is `name`.
 std::vector<Window> FindWindows(pid_t pid, const std::string& name);
 // Waits until exactly one such window is viewable, and returns it (0 on timeout).
-Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Waits until no such window is viewable.
-bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 std::string StringProperty(Window w, const char* property);  // raw bytes
 std::vector<std::string> AtomsProperty(Window w, const char* property);

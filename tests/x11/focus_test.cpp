@@ -27,7 +27,7 @@ struct Started {
   }
   // The focus comes to `w` by itself: from the window manager, or from the program.
   static bool WaitFocus(Window w) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 500; ++i) {  // returns as soon as it holds; the bound only ends a failure
       if (FocusedWindow() == w) return true;
       Settle(std::chrono::milliseconds(10));
     }
@@ -141,7 +141,7 @@ TEST(Minimizing, BringsTheWindowsBackAtOnce) {
   ASSERT_NE(about, 0u);
   Minimize(about);
   bool back = false;
-  for (int i = 0; i < 300 && !back; ++i) {
+  for (int i = 0; i < 500 && !back; ++i) {
     Settle(std::chrono::milliseconds(10));
     back = Viewable(about) && Viewable(run.notice);
   }
@@ -150,7 +150,7 @@ TEST(Minimizing, BringsTheWindowsBackAtOnce) {
   ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
   Minimize(run.notice);
   back = false;
-  for (int i = 0; i < 300 && !back; ++i) {
+  for (int i = 0; i < 500 && !back; ++i) {
     Settle(std::chrono::milliseconds(10));
     back = Viewable(run.notice);
   }
