@@ -92,20 +92,18 @@ VirtualDisplay::VirtualDisplay() {
 void VirtualDisplay::StartWindowManager() {
   if (windowManager_ > 0) return;
   windowManager_ = Spawn({"/usr/bin/openbox", "--sm-disable"}, {}, SIGKILL);
-  const auto end = Clock::now() + std::chrono::seconds(10);
   // It manages the screen once it frames a new window.
   const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
   XMapWindow(display_, probe);
   XSync(display_, False);
-  for (;;) {
+  const bool framed = WaitFor([&] {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     XQueryTree(display_, probe, &root, &parent, &children, &count);
     if (children) XFree(children);
-    if (parent && parent != root) break;
-    if (Clock::now() > end) throw std::runtime_error("openbox did not start");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return parent && parent != root;
+  });
+  if (!framed) throw std::runtime_error("openbox did not start");
   XDestroyWindow(display_, probe);
   XSync(display_, False);
 }
@@ -158,9 +156,17 @@ bool Program::Running() {
 }
 
 std::optional<int> Program::WaitExit(std::chrono::milliseconds timeout) {
-  const auto end = Clock::now() + timeout;
-  while (Running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitFor([&] { return !Running(); }, timeout);
   return status_;
+}
+
+bool WaitFor(const std::function<bool()>& holds, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (!holds()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 std::string StringProperty(Window w, const char* property) {
@@ -238,25 +244,18 @@ std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
 }
 
 Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
-  const auto end = Clock::now() + timeout;
-  do {
-    auto found = FindWindows(pid, name);
-    if (found.size() == 1) {
-      Settle(std::chrono::milliseconds(50));
-      return found[0];
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (Clock::now() < end);
-  return 0;
+  std::vector<Window> found;
+  if (!WaitFor([&] { return (found = FindWindows(pid, name)).size() == 1; }, timeout)) return 0;
+  Settle(std::chrono::milliseconds(50));
+  return found[0];
 }
 
 bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
-  const auto end = Clock::now() + timeout;
-  do {
-    if (FindWindows(pid, name).empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (Clock::now() < end);
-  return false;
+  return WaitFor([&] { return FindWindows(pid, name).empty(); }, timeout);
+}
+
+bool WaitFocus(Window w) {
+  return WaitFor([w] { return FocusedWindow() == w; });
 }
 
 Rect Geometry(Window w) {
@@ -380,6 +379,7 @@ void Minimize(Window w) {
     XUnmapWindow(d, w);
   }
   XSync(d, False);
+  Settle();
 }
 
 bool Viewable(Window w) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,10 @@ class Program {
   std::optional<int> status_;
 };
 
+// Polls until `holds` is true, and says whether it came true in time. It
+// returns as soon as it holds; the time-out only ends a failure.
+bool WaitFor(const std::function<bool()>& holds, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 // Viewable top-level windows of `pid` whose _NET_WM_NAME is `name`.
 std::vector<Window> FindWindows(pid_t pid, const std::string& name);
 // Waits until exactly one such window is viewable, and returns it (0 on timeout).
@@ -86,6 +91,8 @@ void Key(Window w, const char* keysym);
 void Type(const char* keysym, bool control = false);
 // The top-level client window that holds the keyboard focus, or 0.
 Window FocusedWindow();
+// Waits until `w` holds the focus.
+bool WaitFocus(Window w);
 // Asks the window manager to close the window (WM_DELETE_WINDOW without one).
 void CloseWindow(Window w);
 // Minimizes the window through the window manager (ICCCM WM_CHANGE_STATE);

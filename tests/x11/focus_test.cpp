@@ -7,44 +7,14 @@
 
 #include <string>
 
-#include "xsession.h"
+#include "session.h"
 
 using namespace xtest;
 
 namespace {
 
-const std::string kNotice = "Tolvarine";
-const std::string kAbout = "\xC3\x80 propos de Pellorn";
-
-// Waits for a new window of `pid`. It takes the focus by itself: from the
-// window manager, or on a bare server from the program.
-Window Appears(pid_t pid, const std::string& name) { return WaitWindow(pid, name); }
-
-struct Started {
-  Started() : program(PELLORN_BINARY) {
-    notice = Appears(program.pid(), kNotice);
-    WaitFocus(notice);
-  }
-  // The focus comes to `w` by itself: from the window manager, or from the program.
-  static bool WaitFocus(Window w) {
-    for (int i = 0; i < 500; ++i) {  // returns as soon as it holds; the bound only ends a failure
-      if (FocusedWindow() == w) return true;
-      Settle(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  Window OpenAboutFromMenu() {
-    const Control about = Controls(notice)["About(1)"];
-    Click(notice, about.rect.x + about.rect.w / 2, menuHeight / 2);
-    return Appears(program.pid(), kAbout);
-  }
-  Program program;
-  Window notice = 0;
-  const int menuHeight = 20;  // 300 twips at 96 DPI
-};
-
 TEST(KeyboardMenu, F10HighlightsAboutAndEnterOpensItWithoutEndingTheProgram) {
-  Started run;
+  Session run;
   ASSERT_NE(run.notice, 0u);
   Type("F10");
   EXPECT_EQ(Controls(run.notice)["About(1)"].state, "highlighted");
@@ -64,7 +34,7 @@ struct MenuKeys {
 class KeyboardMenuKeys : public testing::TestWithParam<MenuKeys> {};
 
 TEST_P(KeyboardMenuKeys, OpenAboutOrLeaveTheMenu) {
-  Started run;
+  Session run;
   for (const std::string& key : GetParam().keys) Type(key.c_str());
   if (GetParam().opens) {
     EXPECT_NE(WaitWindow(run.program.pid(), kAbout), 0u);
@@ -87,10 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 class FocusComesBack : public testing::TestWithParam<std::string> {};
 
 TEST_P(FocusComesBack, ToOkAfterAboutClosesAndTheNextKeyPressesIt) {
-  Started run;
-  const Window about = run.OpenAboutFromMenu();
+  Session run;
+  const Window about = run.OpenAbout();
   ASSERT_NE(about, 0u);
-  ASSERT_TRUE(Started::WaitFocus(about));
+  ASSERT_TRUE(WaitFocus(about));
   const std::string& route = GetParam();
   if (route == "Click")
     ClickControl(about, Controls(about)["cmdOK"], 0);
@@ -99,7 +69,7 @@ TEST_P(FocusComesBack, ToOkAfterAboutClosesAndTheNextKeyPressesIt) {
   else
     Type(route.c_str());
   ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
-  EXPECT_TRUE(Started::WaitFocus(run.notice)) << "the notice window is active again";
+  EXPECT_TRUE(WaitFocus(run.notice)) << "the notice window is active again";
   EXPECT_EQ(Controls(run.notice)["Command1"].state, "focused");
   Type(route == "Return" || route == "Escape" ? "Return" : "space");
   EXPECT_EQ(run.program.WaitExit(), 0) << "OK took the key";
@@ -120,12 +90,12 @@ TEST(FocusComesBack, EvenWhenAWindowManagerLeftItsMarkBehind) {
   XDestroyWindow(d, gone);
   XSync(d, False);
   {
-    Started run;
-    const Window about = run.OpenAboutFromMenu();
+    Session run;
+    const Window about = run.OpenAbout();
     ASSERT_NE(about, 0u);
     Type("Escape");
     ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
-    EXPECT_TRUE(Started::WaitFocus(run.notice));
+    EXPECT_TRUE(WaitFocus(run.notice));
     Type("Return");
     EXPECT_EQ(run.program.WaitExit(), 0);
   }
@@ -136,32 +106,22 @@ TEST(FocusComesBack, EvenWhenAWindowManagerLeftItsMarkBehind) {
 // A minimized window has no taskbar button to come back from: it comes back
 // by itself, and the program works on.
 TEST(Minimizing, BringsTheWindowsBackAtOnce) {
-  Started run;
-  const Window about = run.OpenAboutFromMenu();
+  Session run;
+  const Window about = run.OpenAbout();
   ASSERT_NE(about, 0u);
   Minimize(about);
-  bool back = false;
-  for (int i = 0; i < 500 && !back; ++i) {
-    Settle(std::chrono::milliseconds(10));
-    back = Viewable(about) && Viewable(run.notice);
-  }
-  EXPECT_TRUE(back) << "both windows are shown again";
+  EXPECT_TRUE(WaitFor([&] { return Viewable(about) && Viewable(run.notice); })) << "both windows are shown again";
   Type("Escape");
   ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
   Minimize(run.notice);
-  back = false;
-  for (int i = 0; i < 500 && !back; ++i) {
-    Settle(std::chrono::milliseconds(10));
-    back = Viewable(run.notice);
-  }
-  EXPECT_TRUE(back);
+  EXPECT_TRUE(WaitFor([&] { return Viewable(run.notice); }));
   ClickControl(run.notice, Controls(run.notice)["Command1"], run.menuHeight);
   EXPECT_EQ(run.program.WaitExit(), 0);
 }
 
 TEST(Closing, TheNoticeWindowIgnoresItWhileAboutIsOpenAndOtherwiseEndsWithStatusZero) {
-  Started run;
-  const Window about = run.OpenAboutFromMenu();
+  Session run;
+  const Window about = run.OpenAbout();
   ASSERT_NE(about, 0u);
   CloseWindow(run.notice);
   EXPECT_TRUE(run.program.Running());
@@ -173,13 +133,13 @@ TEST(Closing, TheNoticeWindowIgnoresItWhileAboutIsOpenAndOtherwiseEndsWithStatus
 }
 
 TEST(DestroyedFromOutside, TheDialogCountsAsUnloadedAndOpensAgain) {
-  Started run;
-  const Window about = run.OpenAboutFromMenu();
+  Session run;
+  const Window about = run.OpenAbout();
   ASSERT_NE(about, 0u);
   DestroyWindow(about);
   ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
   EXPECT_TRUE(run.program.Running());
-  const Window again = run.OpenAboutFromMenu();
+  const Window again = run.OpenAbout();
   ASSERT_NE(again, 0u) << "the notice window works on";
   Type("Escape");
   ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
@@ -188,18 +148,18 @@ TEST(DestroyedFromOutside, TheDialogCountsAsUnloadedAndOpensAgain) {
 }
 
 TEST(DestroyedFromOutside, TheNoticeWindowEndsTheProgramWithStatusZero) {
-  Started run;
-  ASSERT_NE(run.OpenAboutFromMenu(), 0u);
+  Session run;
+  ASSERT_NE(run.OpenAbout(), 0u);
   DestroyWindow(run.notice);
   EXPECT_EQ(run.program.WaitExit(), 0);
 }
 
 TEST(Copy, CtrlCPutsTheVisibleTextsOnTheClipboard) {
-  Started run;
+  Session run;
   Type("c", true);
   EXPECT_EQ(ClipboardText(), "This archive was downloaded from :\nhttp://www.example.org\n") << "never the credit";
-  const Window about = run.OpenAboutFromMenu();
-  ASSERT_TRUE(Started::WaitFocus(about));
+  const Window about = run.OpenAbout();
+  ASSERT_TRUE(WaitFocus(about));
   Type("c", true);
   EXPECT_EQ(ClipboardText(),
             "Pellorn\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
@@ -208,8 +168,8 @@ TEST(Copy, CtrlCPutsTheVisibleTextsOnTheClipboard) {
 
 TEST(Copy, TheMessageBoxCopiesItsText) {
   Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
-  const Window box = Appears(probe.pid(), "Pellorn");
-  ASSERT_TRUE(Started::WaitFocus(box));
+  const Window box = WaitWindow(probe.pid(), "Pellorn");
+  ASSERT_TRUE(WaitFocus(box));
   Type("c", true);
   EXPECT_EQ(ClipboardText(), "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n");
   Type("Return");

@@ -2,31 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
-#include "xsession.h"
+#include "session.h"
 
 using namespace xtest;
 
 namespace {
-
-const std::string kNotice = "Tolvarine";
-const std::string kAbout = "\xC3\x80 propos de Pellorn";  // "À propos de Pellorn" in UTF-8
-
-struct Session {
-  explicit Session(int dpi = 96) : program((VirtualDisplay::Get().SetDpi(dpi), PELLORN_BINARY)) {
-    notice = WaitWindow(program.pid(), kNotice);
-    menuHeight = dpi * 300 / 1440;  // the menu bar, above the client area
-  }
-  Window OpenAbout() {
-    Click(notice, 14, menuHeight / 2);
-    return WaitWindow(program.pid(), kAbout);
-  }
-  Program program;
-  Window notice = 0;
-  int menuHeight = 0;
-};
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -61,10 +42,7 @@ TEST(NoticeWindow, ShowsItsTextsInTheirFrameAndNeverTheCredit) {
 TEST(NoticeWindow, PublishesItsControlsBeforeItIsFirstMapped) {
   Program program(PELLORN_BINARY);
   std::vector<Window> found;
-  for (int i = 0; i < 500 && found.empty(); ++i) {
-    found = FindWindows(program.pid(), kNotice);
-    if (found.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(WaitFor([&] { return !(found = FindWindows(program.pid(), kNotice)).empty(); }));
   ASSERT_EQ(found.size(), 1u);
   // Read at once, with no time for the program to catch up.
   const auto controls = Controls(found[0]);

@@ -1,0 +1,34 @@
+// One run of Pellorn on the virtual display, as the window tests drive it:
+// its notice window, found and focused, and the About dialog opened from the
+// menu with a real click.
+#pragma once
+
+#include <string>
+
+#include "xsession.h"
+
+namespace xtest {
+
+inline const std::string kNotice = "Tolvarine";
+inline const std::string kAbout = "\xC3\x80 propos de Pellorn";  // "À propos de Pellorn" in UTF-8
+
+struct Session {
+  // At `dpi`, which the display keeps for the programs started after.
+  explicit Session(int dpi = 96) : program((VirtualDisplay::Get().SetDpi(dpi), PELLORN_BINARY)) {
+    notice = WaitWindow(program.pid(), kNotice);
+    menuHeight = dpi * 300 / 1440;  // the menu bar, above the client area
+    // A new window takes the focus by itself: from the window manager, or
+    // on a bare server from the program.
+    WaitFocus(notice);
+  }
+  Window OpenAbout() {
+    const Control entry = Controls(notice)["About(1)"];
+    Click(notice, entry.rect.x + entry.rect.w / 2, menuHeight / 2);
+    return WaitWindow(program.pid(), kAbout);
+  }
+  Program program;
+  Window notice = 0;
+  int menuHeight = 0;
+};
+
+}  // namespace xtest
