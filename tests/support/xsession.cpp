@@ -123,13 +123,9 @@ VirtualDisplay::~VirtualDisplay() {
 void VirtualDisplay::SetDpi(int dpi) {
   const Window root = DefaultRootWindow(display_);
   const Atom resources = XInternAtom(display_, "RESOURCE_MANAGER", False);
-  if (dpi == 0) {
-    XDeleteProperty(display_, root, resources);
-  } else {
-    const std::string value = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
-    XChangeProperty(display_, root, resources, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
-  }
+  const std::string value = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  XChangeProperty(display_, root, resources, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
   XSync(display_, False);
 }
 
@@ -279,7 +275,6 @@ std::map<std::string, Control> Controls(Window w) {
     while (std::getline(parts, field, '\t')) fields.push_back(field);
     fields.resize(7);
     Control c;
-    c.kind = fields[2];
     std::istringstream(fields[3]) >> c.rect.x >> c.rect.y >> c.rect.w >> c.rect.h;
     c.visible = fields[4] == "visible";
     c.caption = fields[5];
@@ -304,15 +299,9 @@ void ClickControl(Window w, const Control& control, int menuOffset) {
 }
 
 void Key(Window w, const char* keysym) {
-  Display* d = VirtualDisplay::Get().display();
-  XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
-  XSync(d, False);
+  XSetInputFocus(VirtualDisplay::Get().display(), w, RevertToPointerRoot, CurrentTime);
   Settle(std::chrono::milliseconds(50));
-  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysym));
-  XTestFakeKeyEvent(d, code, True, CurrentTime);
-  XTestFakeKeyEvent(d, code, False, CurrentTime);
-  XSync(d, False);
-  Settle();
+  Type(keysym);
 }
 
 void Type(const char* keysym, bool control) {
@@ -400,15 +389,10 @@ std::optional<std::string> ClipboardText() {
   XConvertSelection(d, Intern("CLIPBOARD"), Intern("UTF8_STRING"), property, requestor, CurrentTime);
   XFlush(d);
   std::optional<std::string> text;
-  const auto end = Clock::now() + std::chrono::seconds(3);
-  while (Clock::now() < end) {
-    XEvent event;
-    if (XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event)) {
-      if (event.xselection.property != None) text = StringProperty(requestor, "PELLORN_TEST_PASTE");
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  XEvent event;
+  if (WaitFor([&] { return XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event); }) &&
+      event.xselection.property != None)
+    text = StringProperty(requestor, "PELLORN_TEST_PASTE");
   XDestroyWindow(d, requestor);
   XFlush(d);
   return text;

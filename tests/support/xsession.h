@@ -15,13 +15,16 @@
 
 namespace xtest {
 
+// How long a wait may last before it counts as failed. Waits end as soon as
+// what they wait for holds, so only a failure takes this long.
+constexpr std::chrono::seconds kPatience{10};
+
 // One Xvfb for the test binary, started on first use.
 class VirtualDisplay {
  public:
   static VirtualDisplay& Get();
   Display* display() const { return display_; }
-  const std::string& name() const { return name_; }
-  // Sets Xft.dpi in the root window's resources (0: removes it).
+  // Sets Xft.dpi in the root window's resources.
   void SetDpi(int dpi);
   // Starts openbox on the display, as users run it, and waits until it
   // manages the screen.
@@ -43,7 +46,6 @@ struct Rect {
 };
 
 struct Control {
-  std::string kind;
   Rect rect;  // pixels, in the client area
   bool visible = false;
   std::string caption;
@@ -58,23 +60,22 @@ class Program {
   pid_t pid() const { return pid_; }
   bool Running();
   // Waits for the exit; the status, or nullopt on timeout.
-  std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout = kPatience);
 
  private:
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
 
-// Polls until `holds` is true, and says whether it came true in time. It
-// returns as soon as it holds; the time-out only ends a failure.
-bool WaitFor(const std::function<bool()>& holds, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Polls until `holds` is true, and says whether it came true in time.
+bool WaitFor(const std::function<bool()>& holds, std::chrono::milliseconds timeout = kPatience);
 
 // Viewable top-level windows of `pid` whose _NET_WM_NAME is `name`.
 std::vector<Window> FindWindows(pid_t pid, const std::string& name);
 // Waits until exactly one such window is viewable, and returns it (0 on timeout).
-Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = kPatience);
 // Waits until no such window is viewable.
-bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool WaitGone(pid_t pid, const std::string& name, std::chrono::milliseconds timeout = kPatience);
 
 std::string StringProperty(Window w, const char* property);  // raw bytes
 std::vector<std::string> AtomsProperty(Window w, const char* property);

@@ -11,14 +11,6 @@ namespace {
 
 // The slot by which the platform reports a click on a control: its place in
 // the form's design table.
-std::size_t Slot(const rt::Form& form, std::string_view name, int index = -1) {
-  const auto& controls = form.Design().controls;
-  for (std::size_t slot = 0; slot < controls.size(); ++slot)
-    if (name == controls[slot].name && controls[slot].index == index) return slot;
-  ADD_FAILURE() << form.Design().name << " has no control " << name;
-  return controls.size();
-}
-
 class Forms : public testing::Test {
  protected:
   void SetUp() override { fake::Get().Reset(); }
@@ -36,9 +28,9 @@ TEST_F(Forms, AboutMenuShowsTheDialogModallyAndReturnsWhenItIsUnloaded) {
     EXPECT_TRUE(about.IsLoaded());
     EXPECT_EQ(about.Caption(), u"À propos de Pellorn");
     EXPECT_EQ(about.ControlCaption("lblTitle"), u"Pellorn");
-    about.OnClick(Slot(about, "cmdOK"));
+    about.OnClick(about.ControlSlot("cmdOK"));
   };
-  notice.OnClick(Slot(notice, "About", 1));
+  notice.OnClick(notice.ControlSlot("About", 1));
   EXPECT_FALSE(about.IsLoaded());
   EXPECT_TRUE(notice.IsLoaded());
   const std::vector<std::string> expected{"create Orvel", "caption Orvel Tolvarine", "show Orvel",
@@ -72,12 +64,12 @@ TEST_F(Forms, ControlArraysAreAddressedByIndex) {
 TEST_F(Forms, NoticeOkEndsTheProgram) {
   Orvel& notice = rt::Instance<Orvel>();
   notice.Show();
-  EXPECT_THROW(notice.OnClick(Slot(notice, "Command1")), fake::Ended);
+  EXPECT_THROW(notice.OnClick(notice.ControlSlot("Command1")), fake::Ended);
 }
 
 TEST_F(Forms, ClicksOnAnUnloadedFormAreIgnored) {
   frmAbout& about = rt::Instance<frmAbout>();
-  about.OnClick(Slot(about, "cmdOK"));
+  about.OnClick(about.ControlSlot("cmdOK"));
   EXPECT_TRUE(fake::Get().events.empty());
 }
 

@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "about/frmabout.h"
-#include "fake_platform.h"
 #include "ansi.h"
 #include "hive.h"
 #include "rt/error.h"
@@ -25,15 +24,13 @@ struct Case {
 // Failure messages name the case, not its bytes.
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
-
 const Case kCases[] = {
     {"TextWithTerminator", "\"V\"=\"hello\"", true, u"hello"},
     {"TextWithoutTerminator", "\"V\"=hex(1):68,00,69,00", true, u"hi"},
     {"EmptyTextIsJustATerminator", "\"V\"=\"\"", true, u""},
     {"TextInTheCodePage", "\"V\"=\"Syst\xC3\xA8me\"", true, u"Système"},
-    {"Exactly1024BytesWithTerminator", "\"V\"=\"" + Repeat('a', 1023) + "\"", true, rt::Text(1023, u'a')},
-    {"1025BytesFail", "\"V\"=\"" + Repeat('a', 1024) + "\"", false, u""},
+    {"Exactly1024BytesWithTerminator", "\"V\"=\"" + std::string(1023, 'a') + "\"", true, rt::Text(1023, u'a')},
+    {"1025BytesFail", "\"V\"=\"" + std::string(1024, 'a') + "\"", false, u""},
     {"Dword12345678", "\"V\"=dword:12345678", true, u"305419896"},
     {"Dword256", "\"V\"=dword:00000100", true, u"256"},
     {"Dword1", "\"V\"=dword:00000001", true, u"1"},

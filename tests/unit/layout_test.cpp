@@ -15,10 +15,11 @@ struct Case {
   rt::PixelRect rect;
 };
 
-const rt::FormDesign& DesignOf(const std::string& form) {
-  const rt::Form& instance = form == "Orvel" ? static_cast<rt::Form&>(rt::Instance<Orvel>()) : rt::Instance<frmAbout>();
-  return instance.Design();
+const rt::Form& FormOf(const std::string& name) {
+  return name == "Orvel" ? static_cast<rt::Form&>(rt::Instance<Orvel>()) : rt::Instance<frmAbout>();
 }
+
+const rt::FormDesign& DesignOf(const std::string& name) { return FormOf(name).Design(); }
 
 class ControlLayout : public testing::TestWithParam<Case> {};
 
@@ -28,15 +29,7 @@ TEST_P(ControlLayout, IsWhereTheDesignPutsIt) {
   const std::string rest = c.control.substr(form.size() + 1);
   const std::string name = rest.substr(0, rest.find('('));
   const int index = rest.find('(') == std::string::npos ? -1 : std::stoi(rest.substr(rest.find('(') + 1));
-  const rt::FormDesign& design = DesignOf(form);
-  const rt::FormLayout layout = rt::LayoutAt(design, c.dpi);
-  for (std::size_t i = 0; i < design.controls.size(); ++i) {
-    if (name == design.controls[i].name && index == design.controls[i].index) {
-      EXPECT_EQ(layout.controls[i], c.rect);
-      return;
-    }
-  }
-  ADD_FAILURE() << "no control " << c.control;
+  EXPECT_EQ(rt::LayoutAt(DesignOf(form), c.dpi).controls[FormOf(form).ControlSlot(name, index)], c.rect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,10 +82,11 @@ TEST(FormLayout, TheIconScalesFrom96) {
 }
 
 TEST(FormLayout, TheSeparatorsBandsNeverOverlapAndNeverVanish) {
-  const rt::FormDesign& about = DesignOf("frmAbout");
+  const rt::Form& about = FormOf("frmAbout");
   for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {  // Windows goes no lower than 96
-    const rt::FormLayout layout = rt::LayoutAt(about, dpi);
-    const rt::PixelRect grey = layout.controls[3], white = layout.controls[6];  // Line1(1), Line1(0)
+    const rt::FormLayout layout = rt::LayoutAt(about.Design(), dpi);
+    const rt::PixelRect grey = layout.controls[about.ControlSlot("Line1", 1)];
+    const rt::PixelRect white = layout.controls[about.ControlSlot("Line1", 0)];
     EXPECT_GE(grey.h, 1) << dpi;
     EXPECT_GE(white.h, 1) << dpi;
     EXPECT_EQ(grey.y + grey.h, white.y) << "white directly below grey at " << dpi << " DPI";

@@ -18,13 +18,12 @@ class Modality : public testing::Test {
   void TearDown() override {
     about.Unload();
     notice.Unload();
-    fake::Get().Reset();
   }
   // Opens About from the notice window's menu; `whileOpen` runs as the
   // dialog's first event.
   void OpenAbout(std::function<void()> whileOpen) {
     fake::Get().onWait = std::move(whileOpen);
-    notice.OnClick(5);
+    notice.OnClick(notice.ControlSlot("About", 1));
   }
   std::vector<std::string> EventsSince(std::size_t from) const {
     const auto& events = fake::Get().events;
@@ -56,10 +55,10 @@ TEST_F(Modality, TheNoticeWindowOwnsAboutIsDisabledMeanwhileAndIsActivatedAfter)
 TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
   notice.Show();
   OpenAbout([&] {
-    notice.OnClick(0);  // Command1 would end the program
+    notice.OnClick(notice.ControlSlot("Command1"));  // would end the program
     EXPECT_FALSE(notice.OnKey(rt::Key::Enter));
     notice.OnCloseRequest();
-    notice.OnClick(5);  // About again
+    notice.OnClick(notice.ControlSlot("About", 1));  // About again
     EXPECT_TRUE(notice.IsLoaded());
     EXPECT_EQ(std::count(fake::Get().events.begin(), fake::Get().events.end(), "create frmAbout"), 1);
     about.OnCloseRequest();  // the window manager's close acts like OK
@@ -72,7 +71,8 @@ TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
 
 TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
   notice.Show();
-  for (std::size_t slot : {1u, 2u, 3u, 4u, 99u}) notice.OnClick(slot);  // frame, labels, the hidden credit
+  for (const char* name : {"Frame1", "Label2", "Label1", "by"}) notice.OnClick(notice.ControlSlot(name));
+  notice.OnClick(99);  // no such control
   EXPECT_TRUE(notice.IsLoaded());
   notice.OnActivate();  // as the window system reports it
   EXPECT_THROW(notice.OnKey(rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
@@ -105,7 +105,7 @@ TEST_F(Modality, ADialogDestroyedFromOutsideCountsAsUnloadedAndOpensAgain) {
   OpenAbout([&] { about.OnWindowDestroyed(); });
   EXPECT_FALSE(about.IsLoaded());
   EXPECT_TRUE(notice.IsEnabled());
-  OpenAbout([&] { about.OnClick(1); });
+  OpenAbout([&] { about.OnClick(about.ControlSlot("cmdOK")); });
   EXPECT_EQ(std::count(fake::Get().events.begin(), fake::Get().events.end(), "create frmAbout"), 2);
 }
 

@@ -40,8 +40,8 @@ class InDirectory {
 };
 
 TEST(StartProgram, StartsExactlyTheNamedFileEvenWithSpacesInItsPath) {
-  StartedPrograms programs;
   TempDir dir;
+  StartedPrograms programs;  // waited for before the folder goes
   const auto tool = dir.StandIn("Program Files/MSInfo/msinfo32.exe");
   dir.StandIn("Program");  // what an unquoted command line would start
   dir.StandIn("Program.exe");
@@ -53,8 +53,8 @@ TEST(StartProgram, StartsExactlyTheNamedFileEvenWithSpacesInItsPath) {
 }
 
 TEST(StartProgram, ReturnsWhileTheProgramStillRuns) {
-  StartedPrograms programs;
   TempDir dir;
+  StartedPrograms programs;  // waited for before the folder goes
   const auto tool = dir.StandIn("tool.exe");
   const std::string hold = tool.string() + ".hold";
   ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
@@ -68,8 +68,8 @@ TEST(StartProgram, ReturnsWhileTheProgramStillRuns) {
 }
 
 TEST(StartProgram, TheProgramInheritsNothingOfOurs) {
-  StartedPrograms programs;
   TempDir dir;
+  StartedPrograms programs;  // waited for before the folder goes
   const auto tool = dir.StandIn("tool.exe");
   // A descriptor without close-on-exec, as Pellorn may itself have inherited
   // one; a blocked signal; an ignored one.

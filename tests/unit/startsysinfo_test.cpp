@@ -50,8 +50,8 @@ class StartSysInfo : public testing::Test {
     EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
   }
 
-  StartedPrograms programs;
   TempDir dir;
+  StartedPrograms programs;  // waited for before the folder goes
 };
 
 TEST_F(StartSysInfo, TheFirstLocationStartsItsProgramAndTheSecondIsNeverRead) {

@@ -105,10 +105,9 @@ struct AddressExtent {
 
 AddressExtent MeasureInLabel2(const rt::Text& address, int dpi) {
   const rt::Form& notice = rt::Instance<Orvel>();
-  const auto& controls = notice.Design().controls;
-  const auto label2 = std::find_if(controls.begin(), controls.end(),
-                                   [](const rt::ControlDesign& c) { return std::strcmp(c.name, "Label2") == 0; });
-  const rt::PixelRect r = rt::LayoutAt(notice.Design(), dpi).controls[static_cast<std::size_t>(label2 - controls.begin())];
+  const std::size_t slot = notice.ControlSlot("Label2");
+  const rt::ControlDesign* label2 = &notice.Design().controls[slot];
+  const rt::PixelRect r = rt::LayoutAt(notice.Design(), dpi).controls[slot];
   AddressExtent extent{0, 0, r.w, r.h};
   Measure(rt::ControlKind::Label, r, rt::host::PlainLabel(address, rt::ControlKind::Label),
           rt::host::FontFor(label2->font ? &*label2->font : nullptr, dpi), extent.width, extent.height);

@@ -13,7 +13,7 @@ inline const std::string kNotice = "Tolvarine";
 inline const std::string kAbout = "\xC3\x80 propos de Pellorn";  // "À propos de Pellorn" in UTF-8
 
 struct Session {
-  // At `dpi`, which the display keeps for the programs started after.
+  // At `dpi`; the display is back at 96 when the session ends.
   explicit Session(int dpi = 96) : program((VirtualDisplay::Get().SetDpi(dpi), PELLORN_BINARY)) {
     notice = WaitWindow(program.pid(), kNotice);
     menuHeight = dpi * 300 / 1440;  // the menu bar, above the client area
@@ -21,6 +21,7 @@ struct Session {
     // on a bare server from the program.
     WaitFocus(notice);
   }
+  ~Session() { VirtualDisplay::Get().SetDpi(96); }
   Window OpenAbout() {
     const Control entry = Controls(notice)["About(1)"];
     Click(notice, entry.rect.x + entry.rect.w / 2, menuHeight / 2);

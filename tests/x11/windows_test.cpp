@@ -149,23 +149,22 @@ struct GeometryCase {
   Rect about;
 };
 
-class Geometry : public testing::TestWithParam<GeometryCase> {};
+class DpiGeometry : public testing::TestWithParam<GeometryCase> {};
 
-TEST_P(Geometry, ClientAreasFollowTheDpi) {
+TEST_P(DpiGeometry, ClientAreasFollowTheDpi) {
   const GeometryCase& c = GetParam();
   Session s(c.dpi);
   ASSERT_NE(s.notice, 0u);
-  const Rect notice = xtest::Geometry(s.notice);
+  const Rect notice = Geometry(s.notice);
   EXPECT_EQ(notice.w, c.notice.w);
   EXPECT_EQ(notice.h, c.notice.h);
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
-  EXPECT_EQ(xtest::Geometry(about), c.about);
-  VirtualDisplay::Get().SetDpi(96);
+  EXPECT_EQ(Geometry(about), c.about);
 }
 
 // 4680 x 2430 twips and a 300-twip menu bar; 5730 x 3555 at (2340, 1935).
-INSTANTIATE_TEST_SUITE_P(At96And144, Geometry,
+INSTANTIATE_TEST_SUITE_P(At96And144, DpiGeometry,
                          testing::Values(GeometryCase{96, {0, 0, 312, 162 + 20}, {156, 129, 382, 237}},
                                          GeometryCase{144, {0, 0, 468, 243 + 30}, {234, 194, 573, 356}}),
                          [](const auto& info) { return "Dpi" + std::to_string(info.param.dpi); });
@@ -189,7 +188,7 @@ TEST(AboutDialog, CanOnlyBeMovedAndClosedAndSurvivesAForcedSize) {
 
   // A window manager that forces another size anyway moves and cuts nothing.
   const auto before = StringProperty(about, "_PELLORN_CONTROLS");
-  const Rect at = xtest::Geometry(about);
+  const Rect at = Geometry(about);
   XResizeWindow(VirtualDisplay::Get().display(), about, at.w + 60, at.h + 40);
   Settle();
   EXPECT_EQ(StringProperty(about, "_PELLORN_CONTROLS"), before);
@@ -218,7 +217,6 @@ TEST(AboutDialog, TheIconFollowsTheDpi) {
   ASSERT_GE(wmIcon.size(), 2 * sizeof(long));
   EXPECT_EQ(reinterpret_cast<const long*>(wmIcon.data())[0], 48);
   EXPECT_EQ(reinterpret_cast<const long*>(wmIcon.data())[1], 48);
-  VirtualDisplay::Get().SetDpi(96);
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ class Form {
   void SetControlCaption(std::string_view name, Text caption, int index = -1);
 
   const FormDesign& Design() const { return design_; }
+  // The slot of a control in the design, the number the peers report it by.
+  // Raises rt::Error (InvalidArgument) when the form has no such control.
+  std::size_t ControlSlot(std::string_view name, int index = -1) const;
 
   // The visible texts of the form's labels in reading order (top to bottom,
   // then left to right), each line ended by `lineEnd`: what copying the
@@ -168,7 +171,6 @@ class Form {
   static void EnableAgain(const std::vector<Form*>& forms);
   static Form* ActiveBut(const Form* except);
   void EnsureLoaded();
-  std::size_t ControlSlot(std::string_view name, int index) const;
 
   const FormDesign& design_;
   std::unique_ptr<Loaded> loaded_;
