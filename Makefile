@@ -2,6 +2,8 @@
 # and runs every test. Each target installs the Debian packages it needs.
 JOBS ?= $(shell nproc)
 DEPS := scripts/install-deps.sh
+VERSION := $(shell sed -n 's/^\#define PELLORN_VERSION_TEXT "\(.*\)"/\1/p' app/version.h)
+ARCHIVE := build-windows/Pellorn-$(VERSION)-win32.zip
 # The builds' own makes say nothing about entering and leaving folders.
 MAKEFLAGS += --no-print-directory
 
@@ -9,8 +11,9 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
+# The host build compiles its tests and benchmark too, so it needs their packages.
 build:
-	@$(DEPS) host
+	@$(DEPS) host test
 	@cmake --preset host >/dev/null
 	@cmake --build build -j $(JOBS)
 
@@ -21,7 +24,7 @@ run: build
 test: test-host test-sanitize test-fuzz test-windows
 
 test-host:
-	@$(DEPS) host test fuzz
+	@$(DEPS) host test
 	@cmake --preset host >/dev/null
 	@cmake --build build -j $(JOBS)
 	@cd build && ctest --output-on-failure -j $(JOBS)
@@ -49,12 +52,12 @@ windows:
 # The checks on the executable and the archive, then two more release builds
 # in scratch folders, compared byte for byte.
 test-windows: dist
-	@scripts/check-windows-exe.sh build-windows/bin/Pellorn.exe build-windows/Pellorn-1.00-win32.zip
-	@scripts/check-reproducible.sh
+	@scripts/check-windows-exe.sh build-windows/bin/Pellorn.exe $(ARCHIVE)
+	@scripts/check-reproducible.sh $(notdir $(ARCHIVE))
 
 # The archive people download: Pellorn-1.00/ with Pellorn.exe and LISEZMOI.txt.
 dist: windows
-	@/usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt build-windows/Pellorn-1.00-win32.zip
+	@/usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt $(ARCHIVE)
 
 fuzz:
 	@$(DEPS) host fuzz

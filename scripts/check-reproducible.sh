@@ -2,8 +2,10 @@
 # Builds the Windows release twice, from two copies of the sources in two
 # scratch folders, one after the other, under different umasks, and compares
 # Pellorn.exe and the archive byte for byte.
+# Usage: scripts/check-reproducible.sh ARCHIVE-NAME
 set -euo pipefail
 cd "$(dirname "$0")/.."
+archive="${1:?usage: check-reproducible.sh ARCHIVE-NAME}"
 JOBS="${JOBS:-$(nproc)}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -25,17 +27,17 @@ build() {  # build FOLDER UMASK
   ( umask "$2"
     cd "$tree"
     unset SOURCE_DATE_EPOCH
-    cmake --preset windows -DPELLORN_TESTS=OFF >/dev/null
+    cmake --preset windows >/dev/null
     cmake --build build-windows -j "$JOBS" --target Pellorn >/dev/null
     SOURCE_DATE_EPOCH="$commit_date" /usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt \
-      build-windows/Pellorn-1.00-win32.zip >/dev/null )
+      "build-windows/$archive" >/dev/null )
 }
 
 build first 022
 sleep 1  # a later second, so a time stamp taken at build time would show
 build second-build 077
 status=0
-for file in bin/Pellorn.exe Pellorn-1.00-win32.zip; do
+for file in bin/Pellorn.exe "$archive"; do
   a="$scratch/first/Pellorn-sources/build-windows/$file"
   b="$scratch/second-build/Pellorn-sources/build-windows/$file"
   if cmp -s "$a" "$b"; then

@@ -80,7 +80,6 @@ void MessageBoxWindow::Run() {
   const auto rect = [](const Fl_Widget& w) { return PixelRect{w.x(), w.y(), w.w(), w.h()}; };
   window_.Map(hints, DescribeControl("message", -1, "Label", rect(label_), true, ToUtf8(prompt_), "") +
                          DescribeControl("OK", -1, "CommandButton", rect(ok_), true, "OK", "focused"));
-  window_.set_modal();
   ok_.take_focus();
   while (!done_ && window_.shown() && !window_.destroyed()) Fl::wait();
   if (window_.destroyed())

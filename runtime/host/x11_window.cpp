@@ -147,8 +147,9 @@ int OnSystemEvent(void* event, void*) {
   }
 }
 
-}  // namespace
-
+// From the first window on: X errors about windows that other clients
+// destroyed are expected and dropped, and any other is reported in one line;
+// a destroyed form window is reported to its WindowEvents.
 void WatchWindows() {
   static const bool watching = [] {
     XSetErrorHandler(&OnXError);
@@ -157,6 +158,8 @@ void WatchWindows() {
   }();
   (void)watching;
 }
+
+}  // namespace
 
 void ForgetDestroyedWindow(Fl_Window& window) {
   g_quiet = true;

@@ -52,9 +52,4 @@ void ActivateWindow(Fl_Window& window);
 // errors that doing so causes.
 void ForgetDestroyedWindow(Fl_Window& window);
 
-// From the first display on: X errors about windows that other clients
-// destroyed are expected and dropped; any other is reported in one line.
-// A destroyed form window is reported to its WindowEvents.
-void WatchWindows();
-
 }  // namespace rt::host

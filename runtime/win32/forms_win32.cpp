@@ -66,10 +66,10 @@ int DpiOf(HWND window) {
 // Only under per-monitor v2 does Windows scale the frame and the menu bar
 // with the window's DPI; otherwise they keep the system's metrics.
 bool FrameFollowsDpi() {
-  const auto perMonitorV2 = reinterpret_cast<HANDLE>(-4);  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-  const auto context = SystemFunction<HANDLE(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
-  const auto equal = SystemFunction<BOOL(WINAPI*)(HANDLE, HANDLE)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
-  return context && equal && equal(context(), perMonitorV2);
+  using Context = DPI_AWARENESS_CONTEXT;
+  const auto context = SystemFunction<Context(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
+  const auto equal = SystemFunction<BOOL(WINAPI*)(Context, Context)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+  return context && equal && equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 }
 
 int SystemMetricAt(int metric, int dpi) {
@@ -78,27 +78,35 @@ int SystemMetricAt(int metric, int dpi) {
   return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
 }
 
+// The one 32 x 32 image of the icon resource, decoded once; empty when it
+// cannot be read.
+const Image& IconResourceImage() {
+  static const Image image = [] {
+    const HINSTANCE module = Instance();
+    const auto resource = [module](LPCWSTR name, LPCWSTR type) -> std::span<const std::uint8_t> {
+      HRSRC found = FindResourceW(module, name, type);
+      HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+      const void* bytes = loaded ? LockResource(loaded) : nullptr;
+      if (!bytes) return {};
+      return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
+    };
+    const auto group = resource(MAKEINTRESOURCEW(IDI_APPLICATION_ICON), RT_GROUP_ICON);
+    if (group.empty()) return Image{};
+    const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(group.data()), TRUE, 32, 32, LR_DEFAULTCOLOR);
+    try {
+      return DecodeIconImage(resource(MAKEINTRESOURCEW(id), RT_ICON));
+    } catch (const Error&) {
+      return Image{};
+    }
+  }();
+  return image;
+}
+
 // The application icon at `size` pixels, scaled smoothly from the one image
 // of the resources; a fresh copy that the caller owns.
 Icon AppIcon(int size) {
-  const HINSTANCE module = Instance();
-  const auto resource = [module](LPCWSTR name, LPCWSTR type) -> std::span<const std::uint8_t> {
-    HRSRC found = FindResourceW(module, name, type);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes) return {};
-    return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
-  };
-  const auto group = resource(MAKEINTRESOURCEW(IDI_APPLICATION_ICON), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
-  if (group.empty()) return nullptr;
-  const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(group.data()), TRUE, 32, 32, LR_DEFAULTCOLOR);
-  const auto dib = resource(MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));  // RT_ICON
-  Image image;
-  try {
-    image = ScaleImage(DecodeIconImage(dib), size);
-  } catch (const Error&) {
-    return nullptr;
-  }
+  if (IconResourceImage().argb.empty()) return nullptr;
+  const Image image = ScaleImage(IconResourceImage(), size);
   // A 32-bit colour bitmap with its alpha; the mask is then not used.
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -150,9 +158,6 @@ HMENU MenuBar(const FormDesign& design) {
   }
   return menu;
 }
-
-class Win32FormPeer;
-std::vector<Win32FormPeer*> g_peers;  // loaded forms, for the message loop
 
 class Win32FormPeer final : public FormPeer {
  public:
@@ -215,7 +220,7 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
     formClass.cbSize = sizeof formClass;
     formClass.lpfnWndProc = &Win32FormPeer::WindowProc;
     formClass.hInstance = Instance();
-    formClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     formClass.lpszClassName = kFormClass;
     return RegisterClassExW(&formClass) != 0;
@@ -240,11 +245,9 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   SetWindowPos(window_, nullptr, layout_.origin.x + frame.left, layout_.origin.y + frame.top,
                frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
-  g_peers.push_back(this);
 }
 
 Win32FormPeer::~Win32FormPeer() {
-  g_peers.erase(std::remove(g_peers.begin(), g_peers.end(), this), g_peers.end());
   if (!window_) return;
   // Detached first: what the window sends while it goes is not the form's.
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -419,9 +422,7 @@ void Win32FormPeer::OnCommand(int id, int code) {
     return;
   }
   // A menu entry's code is 0, as BN_CLICKED; the engine drops what is not clickable.
-  const int slot = id - kFirstControlId;
-  if (code == BN_CLICKED && slot >= 0 && slot < static_cast<int>(design_.controls.size()))
-    form_.OnClick(static_cast<std::size_t>(slot));
+  if (code == BN_CLICKED) form_.OnClick(static_cast<std::size_t>(id - kFirstControlId));
 }
 
 LRESULT Win32FormPeer::OnControlColour(HDC dc, HWND control) {
@@ -507,11 +508,10 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The peer of the form that takes input, as the engine says.
 Win32FormPeer* ActivePeer() {
-  const HWND active = GetActiveWindow();
-  for (Win32FormPeer* peer : g_peers)
-    if (peer->window() == active) return peer;
-  return nullptr;
+  Form* active = Form::Active();
+  return active ? static_cast<Win32FormPeer*>(active->Peer()) : nullptr;
 }
 
 bool IsCopyKey(const MSG& message) {

@@ -122,10 +122,7 @@ Text FindFile(const Text& pattern) {
       throw Error(ErrorKind::BadFileName);
     return {};
   }
-  struct FindCloser {
-    HANDLE handle;
-    ~FindCloser() { FindClose(handle); }
-  } closer{find};
+  const win32::Owned<HANDLE, &FindClose> closer(find);
   constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   do {
     if (!(found.dwFileAttributes & kNotOrdinary)) return win32::FromWide(found.cFileName);

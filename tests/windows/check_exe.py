@@ -10,9 +10,11 @@ import zipfile
 import pefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+with open(os.path.join(ROOT, "app", "version.h"), encoding="utf-8") as _header:
+    VERSION = re.search(r'#define PELLORN_VERSION_TEXT "([^"]+)"', _header.read()).group(1)
 EXE = os.environ.get("PELLORN_EXE", os.path.join(ROOT, "build-windows", "bin", "Pellorn.exe"))
 PROBE = os.path.join(os.path.dirname(EXE), "sysinfo_probe.exe")
-ZIP = os.environ.get("PELLORN_ZIP", os.path.join(ROOT, "build-windows", "Pellorn-1.00-win32.zip"))
+ZIP = os.environ.get("PELLORN_ZIP", os.path.join(ROOT, "build-windows", f"Pellorn-{VERSION}-win32.zip"))
 
 SIZE_LIMIT = 96 * 1024
 WINDOWS_7 = (6, 1)
@@ -183,8 +185,7 @@ class Archive(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.zip = zipfile.ZipFile(ZIP)
-        with open(os.path.join(ROOT, "app", "version.h"), encoding="utf-8") as f:
-            cls.version = re.search(r'#define PELLORN_VERSION_TEXT "([^"]+)"', f.read()).group(1)
+        cls.version = VERSION
 
     def test_unpacks_into_one_folder_with_the_program_and_its_readme(self):
         folder = f"Pellorn-{self.version}/"
