@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "rt/forms.h"
+#include "rt/program.h"  // rt::Form, rt::Instance
 
 class frmAbout : public rt::Form {
  public:

@@ -1,10 +1,18 @@
-// The application identity: its title for the runtime, and the site address.
+// The application identity: title, icon and startup form for the runtime,
+// and the site address.
 #include "app/identity.h"
 
+#include "app/orvel.h"
 #include "app/version.h"
-#include "rt/forms.h"
+#include "resources/icon.h"
 
 namespace app {
+
+rt::AppInfo Info() {
+  return {.title = rt::FromUtf8(PELLORN_TITLE),
+          .icon = resources::AppIcon(),
+          .startupForm = [] () -> rt::Form& { return rt::Instance<Orvel>(); }};
+}
 
 const rt::Text& SiteAddress() {
   static const rt::Text address = rt::FromUtf8(PELLORN_SITE_ADDRESS);
@@ -12,12 +20,3 @@ const rt::Text& SiteAddress() {
 }
 
 }  // namespace app
-
-namespace rt {
-
-const Text& AppTitle() {
-  static const Text title = FromUtf8(PELLORN_TITLE);
-  return title;
-}
-
-}  // namespace rt

@@ -2,7 +2,7 @@
 // program, and the About menu.
 #pragma once
 
-#include "rt/forms.h"
+#include "rt/program.h"  // rt::Form, rt::Instance
 
 class Orvel : public rt::Form {
  public:

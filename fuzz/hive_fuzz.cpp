@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "about/frmabout.h"
+#include "app/identity.h"
 #include "ansi.h"
 #include "hive.h"
 #include "rt/error.h"
+#include "rt/program.h"
 #include "rt/registry.h"
 
 namespace {
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t root = static_cast<std::int32_t>(rt::reg::kLocalMachine);
     rt::Text key = probe.key, value = probe.value, result = u"unchanged";
     try {
+      static rt::Program program(app::Info());
       rt::Instance<frmAbout>().GetKeyValue(root, key, value, result);
     } catch (const rt::Error&) {
     }

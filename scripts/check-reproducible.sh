@@ -29,8 +29,7 @@ build() {  # build FOLDER UMASK
     unset SOURCE_DATE_EPOCH
     cmake --preset windows >/dev/null
     cmake --build build-windows -j "$JOBS" --target Pellorn >/dev/null
-    SOURCE_DATE_EPOCH="$commit_date" /usr/bin/python3 scripts/make-dist.py build-windows/bin/Pellorn.exe resources/LISEZMOI.txt \
-      "build-windows/$archive" >/dev/null )
+    SOURCE_DATE_EPOCH="$commit_date" cmake --build build-windows -j "$JOBS" --target dist >/dev/null )
 }
 
 build first 022

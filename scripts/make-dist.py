@@ -3,9 +3,8 @@ Pellorn.exe and LISEZMOI.txt. The same inputs always give the same bytes:
 fixed order, fixed permissions, and every entry dated from SOURCE_DATE_EPOCH,
 else from the last commit, else 1980-01-01, the first date a zip can hold.
 
-Usage: make-dist.py EXE README OUTPUT.zip"""
+Usage: make-dist.py VERSION EXE README OUTPUT.zip"""
 import os
-import re
 import subprocess
 import sys
 import time
@@ -13,11 +12,6 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC
-
-
-def version():
-    with open(os.path.join(ROOT, "app", "version.h"), encoding="utf-8") as f:
-        return re.search(r'#define PELLORN_VERSION_TEXT "([^"]+)"', f.read()).group(1)
 
 
 def source_date():
@@ -40,8 +34,8 @@ def entry(name, date, mode):
     return info
 
 
-def main(exe, readme, output):
-    folder = f"Pellorn-{version()}/"
+def main(version, exe, readme, output):
+    folder = f"Pellorn-{version}/"
     date = source_date()
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     with zipfile.ZipFile(output + ".part", "w") as archive:
@@ -54,6 +48,6 @@ def main(exe, readme, output):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__.splitlines()[-1])
     main(*sys.argv[1:])

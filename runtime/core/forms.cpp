@@ -1,5 +1,5 @@
 // The portable half of the forms engine: a form's load, its run-time
-// properties, modality, focus, and the program's run.
+// properties, modality and focus.
 #include "rt/forms.h"
 
 #include <algorithm>
@@ -10,22 +10,18 @@
 #include "rt/layout.h"
 #include "rt/twips.h"
 #include "rt/platform.h"
+#include "rt/program.h"
 
 namespace rt {
 namespace {
-
-// Loaded forms in the order they were loaded; the active one is the last
-// that is enabled.
-std::vector<Form*>& LoadedForms() {
-  static std::vector<Form*> forms;
-  return forms;
-}
 
 bool Clickable(const ControlDesign& c) {
   return c.visible && (c.kind == ControlKind::CommandButton || c.kind == ControlKind::Menu);
 }
 
 }  // namespace
+
+std::vector<Form*>& Form::LoadedForms() { return Program::Current().loaded_; }
 
 // Run-time state of a loaded form; it starts from the design at each load.
 struct Form::Loaded {
@@ -40,10 +36,7 @@ struct Form::Loaded {
 
 Form::Form(const FormDesign& design) : design_(design) {}
 
-Form::~Form() {
-  auto& forms = LoadedForms();
-  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-}
+Form::~Form() = default;
 
 bool Form::AnyLoaded() { return !LoadedForms().empty(); }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "rt/program.h"
 #include "rt/twips.h"
 
 namespace rt::host {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+#include "rt/program.h"
+
 namespace rt::host {
 namespace {
 
@@ -41,7 +43,7 @@ const AppIcon& AppIcon::At(int size) {
   return *icon;
 }
 
-AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodeIco(AppIconFile()), size)) {
+AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodeIco(Program::Current().Info().icon.file), size)) {
   for (std::uint32_t p : pixels_.argb) {
     rgba_.insert(rgba_.end(), {static_cast<uchar>(p >> 16), static_cast<uchar>(p >> 8), static_cast<uchar>(p),
                                static_cast<uchar>(p >> 24)});

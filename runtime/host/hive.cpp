@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "rt/error.h"
-#include "rt/forms.h"
+#include "rt/program.h"
 #include "rt/registry.h"
 #include "rt/text.h"
 #include "names.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fltk_widgets.h"
-#include "rt/forms.h"
+#include "rt/program.h"
 #include "rt/icon.h"
 
 namespace rt::host {

@@ -13,12 +13,12 @@
 #include <span>
 #include <vector>
 
-#include "resources/resource.h"
 #include "rt/error.h"
 #include "rt/icon.h"
 #include "rt/keys.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
+#include "rt/program.h"
 #include "rt/twips.h"
 
 #ifndef WM_GETDPISCALEDSIZE
@@ -90,7 +90,7 @@ const Image& IconResourceImage() {
       if (!bytes) return {};
       return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
     };
-    const auto group = resource(MAKEINTRESOURCEW(IDI_APPLICATION_ICON), RT_GROUP_ICON);
+    const auto group = resource(MAKEINTRESOURCEW(Program::Current().Info().icon.resourceId), RT_GROUP_ICON);
     if (group.empty()) return Image{};
     const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(group.data()), TRUE, 32, 32, LR_DEFAULTCOLOR);
     try {

@@ -45,6 +45,8 @@ class Peer final : public rt::FormPeer {
 
 namespace rt::platform {
 
+int Open() { return 0; }
+
 std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<fake::Peer>(form); }
 
 void WaitForEvents() {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "rt/error.h"
+#include "resources/icon.h"
 #include "rt/icon.h"
 #include "rt/text.h"
 #include "rt/twips.h"
@@ -39,7 +40,7 @@ std::vector<std::uint8_t> ReadFile(const char* path) {
 }
 
 TEST(Icon, TheApplicationIconIsOne32By32ImageWith256Colours) {
-  const auto file = rt::AppIconFile();
+  const auto file = resources::AppIcon().file;
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.end()), ReadFile(PELLORN_ICON_FILE))
       << "the embedded bytes are the .ico";
   ASSERT_GE(file.size(), 22u);
@@ -57,7 +58,7 @@ TEST(Icon, TheApplicationIconIsOne32By32ImageWith256Colours) {
 }
 
 TEST(Icon, DamagedFilesAreRefusedNotReadPastTheirEnd) {
-  const auto file = rt::AppIconFile();
+  const auto file = resources::AppIcon().file;
   for (std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{21}, std::size_t{60}, file.size() - 1}) {
     EXPECT_THROW(rt::DecodeIco(file.first(size)), rt::Error) << size << " bytes";
   }
@@ -78,7 +79,7 @@ TEST(Icon, ScalesSmoothlyKeepingTransparentEdgesAndSolidColour) {
   EXPECT_LT(edge >> 24, 0xFFu) << "a blended edge, not a hard one";
   EXPECT_EQ(edge & 0x00FFFFFF, 0x00FF0000u) << "the clear pixels lend it no black";
 
-  const rt::Image icon = rt::DecodeIco(rt::AppIconFile());
+  const rt::Image icon = rt::DecodeIco(resources::AppIcon().file);
   EXPECT_EQ(rt::ScaleImage(icon, 32).argb, icon.argb) << "the design size is the image itself";
   const rt::Image at144 = rt::ScaleImage(icon, 48);
   EXPECT_EQ(at144.width, 48);

@@ -10,7 +10,9 @@
 namespace {
 
 struct Case {
-  std::string control;  // "Form.name" or "Form.name(index)"
+  std::string form;
+  std::string control;
+  int index;  // in its control array, or -1
   int dpi;
   rt::PixelRect rect;
 };
@@ -25,36 +27,31 @@ class ControlLayout : public testing::TestWithParam<Case> {};
 
 TEST_P(ControlLayout, IsWhereTheDesignPutsIt) {
   const Case& c = GetParam();
-  const std::string form = c.control.substr(0, c.control.find('.'));
-  const std::string rest = c.control.substr(form.size() + 1);
-  const std::string name = rest.substr(0, rest.find('('));
-  const int index = rest.find('(') == std::string::npos ? -1 : std::stoi(rest.substr(rest.find('(') + 1));
-  EXPECT_EQ(rt::LayoutAt(DesignOf(form), c.dpi).controls[FormOf(form).ControlSlot(name, index)], c.rect);
+  EXPECT_EQ(rt::LayoutAt(DesignOf(c.form), c.dpi).controls[FormOf(c.form).ControlSlot(c.control, c.index)], c.rect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BothForms, ControlLayout,
     testing::Values(
         // Labels inside the frame are placed from the frame's corner.
-        Case{"Orvel.Frame1", 96, {16, 8, 265, 105}}, Case{"Orvel.Label1", 96, {32, 40, 217, 17}},
-        Case{"Orvel.Label2", 96, {88, 72, 153, 25}}, Case{"Orvel.Command1", 96, {136, 128, 41, 25}},
-        Case{"Orvel.Label2", 144, {132, 108, 230, 38}}, Case{"Orvel.About(1)", 96, {}},
+        Case{"Orvel", "Frame1", -1, 96, {16, 8, 265, 105}}, Case{"Orvel", "Label1", -1, 96, {32, 40, 217, 17}},
+        Case{"Orvel", "Label2", -1, 96, {88, 72, 153, 25}}, Case{"Orvel", "Command1", -1, 96, {136, 128, 41, 25}},
+        Case{"Orvel", "Label2", -1, 144, {132, 108, 230, 38}}, Case{"Orvel", "About", 1, 96, {}},
         // Edges round once each, so neighbours never overlap or gap.
-        Case{"Orvel.Command1", 120, {170, 160, 51, 31}},
+        Case{"Orvel", "Command1", -1, 120, {170, 160, 51, 31}},
         // The picture box takes its icon's size; the icon follows the DPI.
-        Case{"frmAbout.picIcon", 96, {16, 16, 32, 32}}, Case{"frmAbout.picIcon", 144, {24, 24, 48, 48}},
-        Case{"frmAbout.picIcon", 192, {32, 32, 64, 64}},
+        Case{"frmAbout", "picIcon", -1, 96, {16, 16, 32, 32}}, Case{"frmAbout", "picIcon", -1, 144, {24, 24, 48, 48}},
+        Case{"frmAbout", "picIcon", -1, 192, {32, 32, 64, 64}},
         // The separator: a grey band of one pixel with a white band of two below.
-        Case{"frmAbout.Line1(1)", 96, {6, 163, 371, 1}}, Case{"frmAbout.Line1(0)", 96, {7, 164, 370, 2}},
-        Case{"frmAbout.Line1(1)", 192, {12, 326, 742, 2}}, Case{"frmAbout.Line1(0)", 192, {14, 328, 740, 4}},
+        Case{"frmAbout", "Line1", 1, 96, {6, 163, 371, 1}}, Case{"frmAbout", "Line1", 0, 96, {7, 164, 370, 2}},
+        Case{"frmAbout", "Line1", 1, 192, {12, 326, 742, 2}}, Case{"frmAbout", "Line1", 0, 192, {14, 328, 740, 4}},
         // At 144 DPI the grey band stays one pixel, and the white one starts below it.
-        Case{"frmAbout.Line1(1)", 144, {9, 245, 556, 1}}, Case{"frmAbout.Line1(0)", 144, {11, 246, 554, 3}},
-        Case{"frmAbout.cmdOK", 144, {432, 288, 126, 35}}),
+        Case{"frmAbout", "Line1", 1, 144, {9, 245, 556, 1}}, Case{"frmAbout", "Line1", 0, 144, {11, 246, 554, 3}},
+        Case{"frmAbout", "cmdOK", -1, 144, {432, 288, 126, 35}}),
     [](const testing::TestParamInfo<Case>& info) {
-      std::string name = info.param.control + "_at" + std::to_string(info.param.dpi);
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
+      const Case& c = info.param;
+      return c.form + "_" + c.control + (c.index >= 0 ? "_" + std::to_string(c.index) : "") + "_at" +
+             std::to_string(c.dpi);
     });
 
 TEST(FormLayout, ClientAreaAndManualOriginFollowTheDpi) {

@@ -4,35 +4,14 @@
 
 #include <algorithm>
 
-#include "about/frmabout.h"
-#include "app/orvel.h"
-#include "fake_platform.h"
+#include "app/identity.h"
+#include "forms_fixture.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
 
 namespace {
 
-class Modality : public testing::Test {
- protected:
-  void SetUp() override { fake::Get().Reset(); }
-  void TearDown() override {
-    about.Unload();
-    notice.Unload();
-  }
-  // Opens About from the notice window's menu; `whileOpen` runs as the
-  // dialog's first event.
-  void OpenAbout(std::function<void()> whileOpen) {
-    fake::Get().onWait = std::move(whileOpen);
-    notice.OnClick(notice.ControlSlot("About", 1));
-  }
-  std::vector<std::string> EventsSince(std::size_t from) const {
-    const auto& events = fake::Get().events;
-    return {events.begin() + static_cast<long>(from), events.end()};
-  }
-
-  Orvel& notice = rt::Instance<Orvel>();
-  frmAbout& about = rt::Instance<frmAbout>();
-};
+using Modality = FormsTest;
 
 TEST_F(Modality, TheNoticeWindowOwnsAboutIsDisabledMeanwhileAndIsActivatedAfter) {
   notice.Show();
@@ -42,12 +21,7 @@ TEST_F(Modality, TheNoticeWindowOwnsAboutIsDisabledMeanwhileAndIsActivatedAfter)
     EXPECT_EQ(rt::Form::Active(), &about);
     about.OnKey(rt::Key::Escape);
   });
-  const std::vector<std::string> expected{"create frmAbout",       "caption frmAbout Tolvarine",
-                                          "caption frmAbout \xC3\x80 propos de Pellorn",
-                                          "disable Orvel",         "show frmAbout modal owner Orvel",
-                                          "enable Orvel",          "destroy frmAbout",
-                                          "activate Orvel"};
-  EXPECT_EQ(EventsSince(start), expected) << "enabled before the dialog goes, activated after";
+  EXPECT_EQ(EventsSince(start), kAboutOpensAndCloses) << "enabled before the dialog goes, activated after";
   EXPECT_TRUE(notice.IsEnabled());
   EXPECT_EQ(rt::Form::Active(), &notice);
 }
@@ -134,7 +108,7 @@ TEST_F(Modality, TheMessageBoxBelongsToTheActiveForm) {
 }
 
 TEST_F(Modality, CopyTakesTheVisibleLabelsInReadingOrder) {
-  EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\nhttp://www.example.org\n")
+  EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\n" + app::SiteAddress() + u"\n")
       << "not the frame, the button, the menu or the hidden credit";
   EXPECT_EQ(about.CopyText(u"\r\n"),
             u"Pellorn\r\nThis Companie Was ReCreat when I start cracking...\r\nMember :\r\n"

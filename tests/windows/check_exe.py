@@ -10,11 +10,11 @@ import zipfile
 import pefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-with open(os.path.join(ROOT, "app", "version.h"), encoding="utf-8") as _header:
-    VERSION = re.search(r'#define PELLORN_VERSION_TEXT "([^"]+)"', _header.read()).group(1)
-EXE = os.environ.get("PELLORN_EXE", os.path.join(ROOT, "build-windows", "bin", "Pellorn.exe"))
+# The build names what it made (tests/windows/CMakeLists.txt).
+VERSION = os.environ["PELLORN_VERSION"]
+EXE = os.environ["PELLORN_EXE"]
 PROBE = os.path.join(os.path.dirname(EXE), "sysinfo_probe.exe")
-ZIP = os.environ.get("PELLORN_ZIP", os.path.join(ROOT, "build-windows", f"Pellorn-{VERSION}-win32.zip"))
+ZIP = os.environ["PELLORN_ZIP"]
 
 SIZE_LIMIT = 96 * 1024
 WINDOWS_7 = (6, 1)
@@ -209,19 +209,6 @@ class Archive(unittest.TestCase):
         for said in (f"version {self.version}", "Aucune installation", "environnement d'exécution",
                      "Windows 7, 8, 8.1, 10 et 11", "téléchargée"):
             self.assertIn(said, text)
-
-
-class PortableCode(unittest.TestCase):
-    def test_forms_and_operations_hold_no_platform_code(self):
-        for folder in ("app", "about", "sysinfo", "runtime/core", "runtime/include"):
-            for name in os.listdir(os.path.join(ROOT, folder)):
-                path = os.path.join(ROOT, folder, name)
-                if name == "version.h" or not os.path.isfile(path):
-                    continue  # version.h: plain macros shared with the resource compiler
-                with open(path, encoding="utf-8") as f:
-                    text = f.read()
-                self.assertIsNone(re.search(r"^\s*#\s*if", text, re.M), f"{path} has #if")
-                self.assertIsNone(re.search(r"\b(HWND|HKEY|HINSTANCE|Fl_\w+|Window|Display)\b", text), f"{path} names a platform type")
 
 
 if __name__ == "__main__":

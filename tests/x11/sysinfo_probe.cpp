@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "about/frmabout.h"
-#include "display.h"
-#include "hive.h"
+#include "app/identity.h"
+#include "rt/program.h"
 
 int main() {
-  if (!rt::host::LoadHiveFromEnvironment()) return 2;
-  if (!rt::host::OpenDisplay()) return 1;
+  rt::Program program(app::Info());
+  if (const int status = program.Open()) return status;
   rt::Instance<frmAbout>().StartSysInfo();
   std::puts("returned");
   return 0;

@@ -3,11 +3,24 @@
 
 #include <algorithm>
 
+#include "about/frmabout.h"
+#include "app/identity.h"
+#include "app/orvel.h"
+#include "rt/layout.h"
 #include "session.h"
 
 using namespace xtest;
 
 namespace {
+
+// Where the core's layout puts a control at `dpi`, from the client area's
+// corner: what the window must publish and draw.
+template <class F>
+Rect Planned(const std::string& name, int dpi = 96) {
+  const rt::Form& form = rt::Instance<F>();
+  const rt::PixelRect r = rt::LayoutAt(form.Design(), dpi).controls.at(form.ControlSlot(name));
+  return {r.x, r.y, r.w, r.h};
+}
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -19,17 +32,15 @@ TEST(NoticeWindow, ShowsItsTextsInTheirFrameAndNeverTheCredit) {
   auto controls = Controls(s.notice);
   EXPECT_EQ(controls["Frame1"].caption, "Info");
   EXPECT_EQ(controls["Label1"].caption, "This archive was downloaded from :");
-  EXPECT_EQ(controls["Label2"].caption, "http://www.example.org");
+  EXPECT_EQ(controls["Label2"].caption, rt::ToUtf8(app::SiteAddress()));
   EXPECT_EQ(controls["Command1"].caption, "OK");
   EXPECT_EQ(controls["About(1)"].caption, "About");
   EXPECT_EQ(controls["by"].caption, "By Kestrimo");
   EXPECT_FALSE(controls["by"].visible);
 
   // Labels inside the frame are placed from the frame's corner.
-  EXPECT_EQ(controls["Frame1"].rect, (Rect{16, 8, 265, 105}));
-  EXPECT_EQ(controls["Label1"].rect, (Rect{16 + 16, 8 + 32, 217, 17}));
-  EXPECT_EQ(controls["Label2"].rect, (Rect{16 + 72, 8 + 64, 153, 25}));
-  EXPECT_EQ(controls["Command1"].rect, (Rect{136, 128, 41, 25}));
+  for (const char* name : {"Frame1", "Label1", "Label2", "Command1"})
+    EXPECT_EQ(controls[name].rect, Planned<Orvel>(name)) << name;
 
   // What is on the screen: text where the labels are, nothing where the credit would be.
   const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
@@ -47,7 +58,7 @@ TEST(NoticeWindow, PublishesItsControlsBeforeItIsFirstMapped) {
   // Read at once, with no time for the program to catch up.
   const auto controls = Controls(found[0]);
   EXPECT_EQ(controls.size(), 6u);
-  EXPECT_EQ(controls.at("Label2").caption, "http://www.example.org");
+  EXPECT_EQ(controls.at("Label2").caption, rt::ToUtf8(app::SiteAddress()));
 }
 
 TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
@@ -81,7 +92,8 @@ TEST(AboutDialog, OpensFromTheMenuWithCaptionAndTitleSetAtLoad) {
   EXPECT_EQ(controls["lblDescription"].caption, "This Companie Was ReCreat when I start cracking...");
   EXPECT_EQ(controls["lblDisclaimer"].caption, "Member :");
   EXPECT_EQ(controls["Label1"].caption, "Kestrimo and Drubwell");
-  EXPECT_EQ(controls["picIcon"].rect, (Rect{16, 16, 32, 32})) << "sized to its 32 x 32 picture";
+  EXPECT_EQ(controls["picIcon"].rect, Planned<frmAbout>("picIcon")) << "sized to its 32 x 32 picture";
+  EXPECT_EQ(controls["picIcon"].rect.w, 32);
 
   const auto state = AtomsProperty(about, "_NET_WM_STATE");
   EXPECT_TRUE(Contains(state, "_NET_WM_STATE_SKIP_TASKBAR"));
@@ -206,13 +218,16 @@ TEST(AboutDialog, TheIconFollowsTheDpi) {
   Session s(144);
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
-  const Control icon = Controls(about)["picIcon"];
-  EXPECT_EQ(icon.rect, (Rect{24, 24, 48, 48}));
+  const Rect icon = Controls(about)["picIcon"].rect;
+  EXPECT_EQ(icon, Planned<frmAbout>("picIcon", 144));
+  EXPECT_EQ(icon.w, 48);
   const unsigned long face = PixelAt(about, 2, 2);
   // Drawn over the whole box: ink in each quarter of it, none beyond it.
-  for (const Rect& quarter : {Rect{24, 24, 24, 24}, Rect{48, 24, 24, 24}, Rect{24, 48, 24, 24}, Rect{48, 48, 24, 24}})
+  const int half = icon.w / 2;
+  for (const Rect& quarter : {Rect{icon.x, icon.y, half, half}, Rect{icon.x + half, icon.y, half, half},
+                              Rect{icon.x, icon.y + half, half, half}, Rect{icon.x + half, icon.y + half, half, half}})
     EXPECT_GT(InkPixels(about, quarter, face), 50) << quarter.x << "," << quarter.y;
-  EXPECT_EQ(InkPixels(about, {72, 24, 8, 48}, face), 0) << "nothing right of 48 pixels";
+  EXPECT_EQ(InkPixels(about, {icon.x + icon.w, icon.y, 8, icon.h}, face), 0) << "nothing right of 48 pixels";
   const std::string wmIcon = StringProperty(about, "_NET_WM_ICON");
   ASSERT_GE(wmIcon.size(), 2 * sizeof(long));
   EXPECT_EQ(reinterpret_cast<const long*>(wmIcon.data())[0], 48);

@@ -1,6 +1,7 @@
 // The forms engine: forms described as data (a property sheet and a control
 // table in twips), form classes with short event handlers, program-wide form
-// instances, modal showing, message boxes and ending the program.
+// instances (rt/program.h), modal showing, message boxes and ending the
+// program.
 //
 // Nothing here names a platform type; runtime/host and runtime/win32 each
 // implement the peer that turns a loaded form into real windows.
@@ -109,7 +110,7 @@ MessageResult ShowMessage(const Text& prompt, MessageButtons buttons = MessageBu
 class Form {
  public:
   explicit Form(const FormDesign& design);
-  virtual ~Form();
+  virtual ~Form();  // rt::Program unloads a form before it destroys it
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -166,6 +167,8 @@ class Form {
  private:
   struct Loaded;
   friend MessageResult ShowMessage(const Text&, MessageButtons, std::optional<Text>);
+  // The running program's loaded forms, in load order (rt::Program owns them).
+  static std::vector<Form*>& LoadedForms();
   // Disables every loaded form but `except`, and returns them for EnableAgain().
   static std::vector<Form*> DisableOthers(const Form* except);
   static void EnableAgain(const std::vector<Form*>& forms);
@@ -175,13 +178,6 @@ class Form {
   const FormDesign& design_;
   std::unique_ptr<Loaded> loaded_;
 };
-
-// The program-wide instance of a form class, created at its first use.
-template <class F>
-F& Instance() {
-  static F instance;
-  return instance;
-}
 
 // Turns a member function of a form class, with or without the array index,
 // into a ClickHandler for its design table: .click = rt::On<&Orvel::Command1_Click>
@@ -203,18 +199,7 @@ struct Handler<void (F::*)(int)> {
 template <auto M>
 constexpr ClickHandler On = &detail::Handler<decltype(M)>::template Call<M>;
 
-
-
 // Ends the program at once: every window closes, no further event code runs.
 [[noreturn]] void End();
-
-// Supplied by the application: its title, and the form the runtime shows at
-// start.
-const Text& AppTitle();
-Form& StartupForm();
-
-// Runs the program: shows the startup form and dispatches events until no
-// form is loaded. Each platform's entry point calls it.
-int RunApplication();
 
 }  // namespace rt

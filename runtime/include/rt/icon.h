@@ -1,6 +1,5 @@
-// The application icon: the .ico file embedded at build time, and a reader
-// for the one kind of image it holds (palette or true-colour DIB with an AND
-// mask).
+// A reader for the one kind of image the application icon holds (palette or
+// true-colour DIB with an AND mask), and its scaler.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +24,5 @@ Image DecodeIconImage(std::span<const std::uint8_t> dib);
 
 // `image` scaled smoothly (bilinear, on premultiplied alpha) to `size` x `size`.
 Image ScaleImage(const Image& image, int size);
-
-// The bytes of resources/pellorn.ico, embedded by the build (host only; the
-// Windows build carries the icon as a resource).
-std::span<const std::uint8_t> AppIconFile();
 
 }  // namespace rt

@@ -30,6 +30,10 @@ class FormPeer {
 
 namespace platform {
 
+// What the platform needs before any window: 0, or the status to exit with
+// after a one-line message.
+int Open();
+
 // Creates the form's window and controls, hidden. Clicks and close requests
 // go back to `form`.
 std::unique_ptr<FormPeer> CreateFormPeer(Form& form);
