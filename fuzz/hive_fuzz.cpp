@@ -6,7 +6,7 @@
 
 #include "about/frmabout.h"
 #include "app/identity.h"
-#include "ansi.h"
+#include "text.h"
 #include "hive.h"
 #include "rt/error.h"
 #include "rt/program.h"

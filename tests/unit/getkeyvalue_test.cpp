@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "about/frmabout.h"
-#include "ansi.h"
+#include "text.h"
 #include "hive.h"
 #include "rt/error.h"
 #include "rt/registry.h"

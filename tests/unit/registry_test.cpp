@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "ansi.h"
+#include "text.h"
 #include "hive.h"
 #include "rt/registry.h"
 #include "rt/text.h"

@@ -1,7 +1,7 @@
 // Text through the ANSI code page.
 #include <gtest/gtest.h>
 
-#include "ansi.h"
+#include "text.h"
 #include "rt/error.h"
 #include "rt/text.h"
 

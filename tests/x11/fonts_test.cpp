@@ -9,7 +9,7 @@
 #include "app/identity.h"
 #include "app/orvel.h"
 #include "display.h"
-#include "fltk_widgets.h"
+#include "controls.h"
 #include "rt/layout.h"
 #include "xsession.h"
 

@@ -1,52 +1,9 @@
-// Text through the ANSI code page, the registry, program start and file
-// search, over the Win32 API.
-
+// Starting a program and searching for a file, over the Win32 API.
 #include "rt/error.h"
-#include "rt/registry.h"
 #include "rt/shell.h"
 #include "win32.h"
 
 namespace rt {
-
-std::string ToAnsi(std::u16string_view text) {
-  if (text.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), size, nullptr, nullptr);
-  return ansi;
-}
-
-Text FromAnsi(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int length = static_cast<int>(ansi.size());
-  const int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), size);
-  return Text(wide.begin(), wide.end());
-}
-
-namespace reg {
-
-Status OpenKey(Key parent, const std::string& path, std::uint32_t options, std::uint32_t access, Key& result) {
-  HKEY opened = nullptr;
-  const LONG status = RegOpenKeyExA(reinterpret_cast<HKEY>(parent), path.c_str(), options, access, &opened);
-  if (status == ERROR_SUCCESS) result = reinterpret_cast<Key>(opened);
-  return status;
-}
-
-Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::uint8_t* data, std::uint32_t& size) {
-  DWORD valueType = 0, valueSize = size;
-  const LONG status = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &valueType, data, &valueSize);
-  type = valueType;
-  size = valueSize;
-  return status;
-}
-
-Status CloseKey(Key key) { return RegCloseKey(reinterpret_cast<HKEY>(key)); }
-
-}  // namespace reg
 
 namespace {
 

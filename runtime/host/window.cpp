@@ -2,7 +2,7 @@
 // before the first map, which FLTK's own window creation does not allow;
 // activates them; and survives their destruction by other X clients.
 #define FL_INTERNALS 1
-#include "x11_window.h"
+#include "window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -18,7 +18,7 @@
 #include <set>
 #include <vector>
 
-#include "fltk_widgets.h"
+#include "controls.h"
 #include "rt/program.h"
 #include "rt/icon.h"
 

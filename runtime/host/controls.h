@@ -17,7 +17,7 @@
 #include "rt/icon.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
-#include "x11_window.h"
+#include "window.h"
 
 namespace rt::host {
 
@@ -53,7 +53,7 @@ class WindowEvents {
   ~WindowEvents() = default;
 };
 
-// A top-level window whose X window the runtime creates (see x11_window.h).
+// A top-level window whose X window the runtime creates (see window.h).
 class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(int x, int y, int w, int h);

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "display.h"
-#include "fltk_widgets.h"
+#include "controls.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
-#include "x11_window.h"
+#include "window.h"
 
 namespace rt::host {
 namespace {

@@ -1,5 +1,5 @@
 // The FLTK widgets that stand for the forms' controls.
-#include "fltk_widgets.h"
+#include "controls.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

@@ -1,5 +1,5 @@
 // Windows path rules over the host file system.
-#include "winpath.h"
+#include "paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ansi.h"
+#include "text.h"
 #include "rt/error.h"
 #include "rt/text.h"
 

@@ -18,7 +18,7 @@
 
 #include "rt/error.h"
 #include "rt/shell.h"
-#include "winpath.h"
+#include "paths.h"
 
 namespace rt {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "display.h"
-#include "fltk_widgets.h"
+#include "controls.h"
 #include "rt/platform.h"
 #include "rt/twips.h"
 
