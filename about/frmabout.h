@@ -1,6 +1,8 @@
 // The About dialog: the application icon and title, the group's description
 // and members, and an OK that closes it. Its class also offers the registry
-// reader and the System Information launcher (sysinfo/).
+// reader and the System Information launcher. The class is defined in two
+// halves: the form (its design and handlers) in about/frmabout.cpp, the two
+// public operations in sysinfo/getkeyvalue.cpp and sysinfo/startsysinfo.cpp.
 #pragma once
 
 #include <cstdint>

@@ -93,13 +93,4 @@ Text FromUtf8(std::string_view utf8) {
   return out;
 }
 
-Text LiteralCaption(std::u16string_view caption, std::u16string_view marks) {
-  Text text;
-  for (char16_t c : caption) {
-    text += c;
-    if (marks.find(c) != std::u16string_view::npos) text += c;
-  }
-  return text;
-}
-
 }  // namespace rt
