@@ -199,9 +199,15 @@ std::optional<std::size_t> Form::OnActivate() {
 
 MessageResult ShowMessage(const Text& prompt, MessageButtons buttons, std::optional<Text> title) {
   Form* owner = Form::Active();
-  const std::vector<Form*> disabled = Form::DisableOthers(nullptr);
+  // The box is modal to its owner and disables that window itself
+  // (rt/platform.h); the owner still counts as disabled meanwhile, so no
+  // click, key or close reaches it. Every other form is disabled here.
+  const std::vector<Form*> disabled = Form::DisableOthers(owner);
+  Form::Loaded* const ownerState = owner ? owner->loaded_.get() : nullptr;
+  if (ownerState) ++ownerState->disabledBy;
   const MessageResult result =
       platform::ShowMessageBox(prompt, buttons, title ? *title : AppTitle(), owner ? owner->Peer() : nullptr);
+  if (ownerState && owner->loaded_.get() == ownerState) --ownerState->disabledBy;
   Form::EnableAgain(disabled);
   if (owner && owner->IsEnabled()) owner->Peer()->Activate();
   return result;

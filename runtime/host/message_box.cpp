@@ -110,7 +110,11 @@ namespace rt::platform {
 
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title, FormPeer* owner) {
   host::MessageBoxWindow box(prompt, title, owner ? host::WindowOf(*owner) : nullptr);
+  // Modal to its owner, as a native box is: the owner takes no input while
+  // it shows, and is enabled again before the box goes.
+  if (owner) owner->SetEnabled(false);
   box.Run();
+  if (owner) owner->SetEnabled(true);
   return MessageResult::Ok;
 }
 

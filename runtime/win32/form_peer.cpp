@@ -546,9 +546,8 @@ void WaitForEvents() {
 
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title, FormPeer* owner) {
   const HWND window = owner ? static_cast<win32::Win32FormPeer*>(owner)->window() : win32::HiddenOwner();
-  // The native box disables its owner itself and activates it again when it
-  // closes, which it can do only for an owner it found enabled.
-  EnableWindow(window, TRUE);
+  // The native box disables its owner itself, and enables and activates it
+  // again as it closes.
   MessageBoxW(window, win32::Wide(prompt).c_str(), win32::Wide(title).c_str(), MB_OK | MB_SETFOREGROUND);
   return MessageResult::Ok;
 }

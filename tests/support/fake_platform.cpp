@@ -57,6 +57,10 @@ void WaitForEvents() {
 
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner) {
   fake::Get().messageBoxes.push_back({prompt, buttons, title, owner ? fake::Get().peers.at(owner) : ""});
+  // Modal to its owner, as a native box is.
+  if (owner) owner->SetEnabled(false);
+  if (auto whileShown = std::move(fake::Get().whileMessageBox)) whileShown();
+  if (owner) owner->SetEnabled(true);
   return MessageResult::Ok;
 }
 

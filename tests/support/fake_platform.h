@@ -26,6 +26,7 @@ struct Platform {
   std::vector<std::string> events;
   std::vector<MessageBox> messageBoxes;
   std::function<void()> onWait;  // what happens while a modal form waits for events
+  std::function<void()> whileMessageBox;  // what happens while a message box shows
   bool failCreate = false;       // creating a window fails
   std::map<const rt::FormPeer*, std::string> peers;  // live peers by form name
   void Reset() { *this = Platform{}; }

@@ -107,6 +107,27 @@ TEST_F(Modality, TheMessageBoxBelongsToTheActiveForm) {
   EXPECT_EQ(boxes[2].owner, "frmAbout");
 }
 
+TEST_F(Modality, WhileAMessageBoxShowsNoFormTakesInputAndTheBoxDisablesItsOwnerItself) {
+  notice.Show();
+  OpenAbout([&] {
+    const std::size_t start = fake::Get().events.size();
+    fake::Get().whileMessageBox = [&] {
+      EXPECT_FALSE(about.IsEnabled()) << "the owner counts as disabled";
+      EXPECT_FALSE(about.OnKey(rt::Key::Enter));
+      EXPECT_TRUE(about.IsLoaded());
+      EXPECT_FALSE(notice.IsEnabled());
+    };
+    rt::ShowMessage(u"about");
+    EXPECT_TRUE(about.IsEnabled());
+    // The notice window stays disabled by the dialog; only the box's own
+    // pair touches the owner, and the owner is active again after.
+    const std::vector<std::string> expected{"disable frmAbout", "enable frmAbout", "activate frmAbout"};
+    EXPECT_EQ(EventsSince(start), expected);
+    about.Unload();
+  });
+  EXPECT_TRUE(notice.IsEnabled());
+}
+
 TEST_F(Modality, CopyTakesTheVisibleLabelsInReadingOrder) {
   EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\n" + app::SiteAddress() + u"\n")
       << "not the frame, the button, the menu or the hidden credit";

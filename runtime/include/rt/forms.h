@@ -94,7 +94,7 @@ enum class MessageButtons { Ok };
 enum class MessageResult { Ok };
 
 // Shows a modal message box, owned by the active form; every form is
-// disabled until it closes. The title defaults to the application title.
+// disabled until it closes (the owner by the box itself, rt/platform.h). The title defaults to the application title.
 MessageResult ShowMessage(const Text& prompt, MessageButtons buttons = MessageButtons::Ok,
                           std::optional<Text> title = std::nullopt);
 

@@ -41,7 +41,11 @@ std::unique_ptr<FormPeer> CreateFormPeer(Form& form);
 // Blocks until at least one event has been handled.
 void WaitForEvents();
 
-// `owner` is the active form's peer, or null when no form is loaded.
+// A modal box over `owner`, the active form's peer, or over no window when
+// no form is loaded. The engine has disabled every other form; the box
+// disables its owner itself while it shows, and enables it again before it
+// goes, so that the owner takes the activation back (as a native modal box
+// does).
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner);
 
 [[noreturn]] void EndProgram();
