@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt::host::SetAnsiCodePage(size > 0 && (data[size - 1] & 1) ? 932 : 1252);
   try {
     rt::host::LoadHiveText(bytes, "fuzz.reg");
-  } catch (const rt::host::HiveError&) {
+  } catch (const rt::Error&) {  // the hive's own, ErrorKind::RegistryHive
     return 0;
   }
   for (const Probe& probe : kProbes) {

@@ -1,13 +1,17 @@
 // The host registry: its hive file format, its errors and its handles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "ansi.h"
 #include "hive.h"
+#include "rt/error.h"
 #include "rt/registry.h"
 #include "rt/text.h"
 #include "tempdir.h"
@@ -33,6 +37,18 @@ Read Query(const std::string& key, const std::string& value, std::uint32_t room 
   status = QueryValue(handle, value, type, reinterpret_cast<std::uint8_t*>(buffer.data()), size);
   CloseKey(handle);
   return {status, type, buffer.substr(0, std::min(size, room))};
+}
+
+// The message of the hive's error that `load` raises, or nothing when it
+// raises none. Any other error fails the test.
+std::optional<std::string> HiveErrorOf(const std::function<void()>& load) {
+  try {
+    load();
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.Kind(), rt::ErrorKind::RegistryHive) << e.what();
+    return e.what();
+  }
+  return std::nullopt;
 }
 
 class Registry : public testing::Test {
@@ -205,15 +221,12 @@ TEST_F(Registry, MalformedFilesAreRefusedWithTheirNameAndLine) {
   };
   rt::host::LoadHiveText(kHeader + "[HKEY_LOCAL_MACHINE\\Kept]\n\"V\"=\"x\"\n", "good.reg");
   for (const Case& c : cases) {
-    try {
-      rt::host::LoadHiveText(c.text, "bad.reg");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const rt::host::HiveError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
+    const auto message = HiveErrorOf([&] { rt::host::LoadHiveText(c.text, "bad.reg"); });
+    ASSERT_TRUE(message) << "accepted: " << c.text;
+    EXPECT_EQ(message->rfind(c.message, 0), 0u) << *message;
   }
   EXPECT_EQ(Query("Kept", "V").status, kSuccess) << "a refused file leaves the registry as it was";
-  EXPECT_THROW(rt::host::LoadHiveFile("/nonexistent/hive.reg"), rt::host::HiveError);
+  EXPECT_TRUE(HiveErrorOf([] { rt::host::LoadHiveFile("/nonexistent/hive.reg"); }));
 }
 
 TEST_F(Registry, AFileThatCannotBeReadSaysWhyWithNoLine) {
@@ -223,12 +236,7 @@ TEST_F(Registry, AFileThatCannotBeReadSaysWhyWithNoLine) {
   std::filesystem::create_directory(folder);
   for (const auto& [file, message] : {std::pair{missing, missing + ": No such file or directory"},
                                       std::pair{folder, folder + ": Is a directory"}}) {
-    try {
-      rt::host::LoadHiveFile(file);
-      ADD_FAILURE() << "accepted: " << file;
-    } catch (const rt::host::HiveError& e) {
-      EXPECT_EQ(e.what(), message);
-    }
+    EXPECT_EQ(HiveErrorOf([&] { rt::host::LoadHiveFile(file); }), message);
   }
 }
 
@@ -261,6 +269,10 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
   const auto locked = dir.Write("locked.reg", kHeader);
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   std::filesystem::create_directory(dir.path() / "folder.reg");
+  const auto fifo = dir.path() / "fifo.reg";  // with no writer, opening it to read would wait
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto huge = dir.Write("huge.reg", "");
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);  // sparse: no time or room to make
   // Root reads any file; the locked one is tried as an unprivileged user.
   const std::string unprivileged = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   struct Case {
@@ -272,6 +284,9 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
       {(dir.path() / "missing.reg").string(), "", "No such file or directory"},
       {(dir.path() / "folder.reg").string(), "", "Is a directory"},
       {locked.string(), unprivileged, "Permission denied"},
+      {fifo.string(), "timeout 30 ", "not a regular file but a FIFO"},  // ends, rather than hang the test
+      {"/dev/zero", "", "not a regular file but a character device"},
+      {huge.string(), "", "larger than 1 GiB, the most a hive file may hold"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunProgram("PELLORN_REGISTRY='" + c.file + "' DISPLAY= " + c.prefix);
@@ -279,6 +294,20 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
     EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + c.file + ": " + c.reason + "\n");
   }
 }
+
+// Under AddressSanitizer an allocation that fails is its own report, and a
+// limit on address space stops the sanitizer itself; so only the plain build
+// tries this.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(ProgramStart, RunningOutOfMemoryWhileLoadingTheHiveStopsTheProgramWithOneLine) {
+  TempDir dir;
+  const auto hive = dir.Write("large.reg", "");
+  std::filesystem::resize_file(hive, std::uintmax_t{512} << 20);  // within the size limit, sparse
+  const Outcome outcome = RunProgram("ulimit -v 262144 && PELLORN_REGISTRY='" + hive.string() + "' DISPLAY=");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ": out of memory\n");
+}
+#endif
 
 TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {
   struct Case {
