@@ -5,7 +5,7 @@
 // Key and value names are kept folded (names.h), so they compare without
 // regard to case, by the rule file names use. The tree stays within
 // Windows' own limits (kMaxDepth, kMaxKeyName): the file parser refuses a
-// key past them, so no path is ever longer than those limits allow.
+// key past them.
 //
 // Files by job: hive.cpp (this tree and the loaded hive), hive_file.cpp
 // (reading and parsing the file), registry.cpp (rt::reg over the loaded hive).
@@ -56,8 +56,8 @@ struct HiveKey {
 // A key's place: its root's name, then each key name below it, all folded.
 using KeyPath = std::vector<Text>;
 
-// The roots, each with the keys below it. Each operation costs one step
-// per level of the path, however many keys the tree holds.
+// The roots, each with the keys below it. Each operation costs one lookup
+// per level of its path, and never a pass over the keys the tree holds.
 class Hive {
  public:
   Hive();

@@ -26,13 +26,18 @@ constexpr std::size_t kExcerpt = 40;
 
 // What a file that is not a regular file is, for its message.
 std::string NotRegular(mode_t mode) {
-  if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  const char* what = S_ISFIFO(mode) ? "a FIFO" : S_ISCHR(mode) ? "a character device" : S_ISBLK(mode) ? "a block device"
-                     : S_ISSOCK(mode) ? "a socket" : "not a file";
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);  // as reading one would say
+  const char* what = S_ISFIFO(mode)   ? "a FIFO"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "another kind of file";
   return std::string("not a regular file but ") + what;
 }
 
-std::string TooLarge() { return "larger than " + std::to_string(kMaxHiveFileSize >> 30) + " GiB, the most a hive file may hold"; }
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxHiveFileSize >> 30) + " GiB, the most a hive file may hold";
+}
 
 class Descriptor {
  public:
@@ -97,7 +102,8 @@ class Parser {
       }
       ValueLine(trimmed, at);
     }
-    if (!headerSeen) throw Error(ErrorKind::RegistryHive, name_ + ": empty file: no \"Windows Registry Editor Version 5.00\" header");
+    if (!headerSeen)
+      throw Error(ErrorKind::RegistryHive, name_ + ": empty file: no \"Windows Registry Editor Version 5.00\" header");
     return std::move(hive_);
   }
 
@@ -112,7 +118,7 @@ class Parser {
   // ANSI code page for a REGEDIT4 file, else UTF-8.
   void Decode() {
     const std::string_view bytes = text_;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
       text_ = ToUtf8(FromUtf16Le(bytes.substr(2)));
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
       text_.erase(0, 3);

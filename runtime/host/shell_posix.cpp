@@ -132,8 +132,9 @@ long StartProgram(const Text& path, WindowStyle /*style: the host has no window 
 
 Text FindFile(const Text& pattern) {
   if (pattern.empty() || host::IsMalformedPath(pattern, true)) throw Error(ErrorKind::BadFileName);
+  // Only the name may hold wildcards, not the folders before it.
   const std::size_t last = pattern.find_last_of(u"\\/");
-  if (last != Text::npos && pattern.find_first_of(u"*?") < last) throw Error(ErrorKind::BadFileName);  // only the name may hold them
+  if (last != Text::npos && pattern.find_first_of(u"*?") < last) throw Error(ErrorKind::BadFileName);
   const auto path = host::ResolveDirectory(pattern);
   if (!path) return {};  // not a folder of this machine
   const Text name = path->name.empty() ? u"*.*" : path->name;  // a folder alone: any file in it

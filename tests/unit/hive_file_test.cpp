@@ -40,12 +40,15 @@ std::pair<Status, std::string> Query(const std::string& key, const std::string& 
   return {status, status == kSuccess ? buffer.substr(0, size) : ""};
 }
 
-// `levels` key names, joined by '\'.
-std::string PathOf(const std::string& name, std::size_t levels) {
-  std::string path = name;
-  for (std::size_t i = 1; i < levels; ++i) path += "\\" + name;
-  return path;
+// `text` `times` over.
+std::string Repeat(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
 }
+
+// `levels` key names, joined by '\'.
+std::string PathOf(const std::string& name, std::size_t levels) { return name + Repeat("\\" + name, levels - 1); }
 
 class HiveFile : public testing::Test {
  protected:
@@ -60,11 +63,7 @@ class HiveFile : public testing::Test {
 // at its line, whatever it asks for and however far past it goes.
 TEST_F(HiveFile, KeysAtWindowsLimitsAreReadAndKeysPastThemRefused) {
   const std::string deepest = PathOf(std::string(255, 'N'), 512);  // 131 KB in one header
-  const std::string e255 = [] {
-    std::string s;
-    for (int i = 0; i < 255; ++i) s += "\xC3\xA9";  // 255 characters, 510 bytes
-    return s;
-  }();
+  const std::string e255 = Repeat("\xC3\xA9", 255);  // 255 characters, 510 bytes
   rt::host::LoadHiveText(kHeader + "[HKEY_LOCAL_MACHINE\\" + deepest + "]\n\"V\"=\"deep\"\n" +
                              "[HKEY_LOCAL_MACHINE\\" + e255 + "]\n\"V\"=\"accents\"\n",
                          "limits.reg");
@@ -134,7 +133,8 @@ TEST_F(HiveFile, ManyDeletionsLeaveExactlyTheKeysNotDeleted) {
   for (int i = 0; i < kKeys; ++i)
     if (i % 1000 != 7) text += "[-HKEY_LOCAL_MACHINE\\" + name(i) + "]\n";
   rt::host::LoadHiveText(text, "deletions.reg");
-  for (int i : {0, 6, 7, 8, 1007, 20007, 39999}) EXPECT_EQ(Query(name(i), "V").first, i % 1000 == 7 ? kSuccess : kFileNotFound) << i;
+  for (int i : {0, 6, 7, 8, 1007, 20007, 39999})
+    EXPECT_EQ(Query(name(i), "V").first, i % 1000 == 7 ? kSuccess : kFileNotFound) << i;
 }
 
 // What a message shows of the file (and of its name) has its control
@@ -153,28 +153,20 @@ TEST_F(HiveFile, MessagesEscapeControlCharactersAndCutLongExcerpts) {
        "bad.reg:3: unknown root key \"HKEY_\\x1b]0;owned\\x07\""},
       {"one that clears the screen, in value data", "bad.reg", key + "\"V\"=\x1B[2J\x1B[H\n",
        "bad.reg:4: unknown value data \"\\x1b[2J\\x1b[H\""},
-      {"DEL and a carriage return", "bad.reg", key + "\"V\"=x\x7F\ry\n", "bad.reg:4: unknown value data \"x\\x7f\\x0dy\""},
-      {"a C1 control in UTF-8 (CSI)", "bad.reg", key + "\"V\"=\xC2\x9B" "2J\n", "bad.reg:4: unknown value data \"\\x9b2J\""},
-      {"a byte that is no UTF-8", "bad.reg", key + "\"V\"=\x9B" "2J\n", "bad.reg:4: unknown value data \"\xEF\xBF\xBD" "2J\""},
+      {"DEL and a carriage return", "bad.reg", key + "\"V\"=x\x7F\ry\n",
+       "bad.reg:4: unknown value data \"x\\x7f\\x0dy\""},
+      {"a C1 control in UTF-8 (CSI)", "bad.reg", key + "\"V\"=\xC2\x9B" "2J\n",
+       "bad.reg:4: unknown value data \"\\x9b2J\""},
+      {"a byte that is no UTF-8", "bad.reg", key + "\"V\"=\x9B" "2J\n",
+       "bad.reg:4: unknown value data \"\xEF\xBF\xBD" "2J\""},
       {"a 1 MB bad byte", "bad.reg", key + "\"V\"=hex:" + std::string(1 << 20, 'z') + "\n",
        "bad.reg:4: bad byte \"" + std::string(40, 'z') + "...\" in a hex list"},
       {"a long header of control characters", "bad.reg", "[HKEY_LOCAL_MACHINE\\" + std::string(300, '\x1B') + "]\n",
-       "bad.reg:3: a key name longer than 255 characters: \"" + [] {
-         std::string s;
-         for (int i = 0; i < 40; ++i) s += "\\x1b";
-         return s;
-       }() + "...\""},
-      {"a cut keeps whole characters", "bad.reg", key + "\"V\"=" + [] {
-         std::string s;
-         for (int i = 0; i < 50; ++i) s += "\xC3\xA9";
-         return s;
-       }() + "\n",
-       "bad.reg:4: unknown value data \"" + [] {
-         std::string s;
-         for (int i = 0; i < 40; ++i) s += "\xC3\xA9";
-         return s;
-       }() + "...\""},
-      {"text outside ASCII as it stands", "bad.reg", "[HKEY_\xD0\xA1\xD0\xB8\\K]\n", "bad.reg:3: unknown root key \"HKEY_\xD0\xA1\xD0\xB8\""},
+       "bad.reg:3: a key name longer than 255 characters: \"" + Repeat("\\x1b", 40) + "...\""},
+      {"a cut keeps whole characters", "bad.reg", key + "\"V\"=" + Repeat("\xC3\xA9", 50) + "\n",
+       "bad.reg:4: unknown value data \"" + Repeat("\xC3\xA9", 40) + "...\""},
+      {"text outside ASCII as it stands", "bad.reg", "[HKEY_\xD0\xA1\xD0\xB8\\K]\n",
+       "bad.reg:3: unknown root key \"HKEY_\xD0\xA1\xD0\xB8\""},
       {"a control character in the file's name", "evil\x1B]2;x\x07.reg", "[HKEY_NOWHERE]\n",
        "evil\\x1b]2;x\\x07.reg:3: unknown root key \"HKEY_NOWHERE\""},
   };

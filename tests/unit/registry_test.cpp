@@ -295,11 +295,11 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
   }
 }
 
-// Under AddressSanitizer an allocation that fails is its own report, and a
-// limit on address space stops the sanitizer itself; so only the plain build
-// tries this.
-#if !defined(__SANITIZE_ADDRESS__)
 TEST(ProgramStart, RunningOutOfMemoryWhileLoadingTheHiveStopsTheProgramWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer a failed allocation is the sanitizer's own report, and a limit on "
+                  "address space stops the sanitizer itself";
+#endif
   TempDir dir;
   const auto hive = dir.Write("large.reg", "");
   std::filesystem::resize_file(hive, std::uintmax_t{512} << 20);  // within the size limit, sparse
@@ -307,7 +307,6 @@ TEST(ProgramStart, RunningOutOfMemoryWhileLoadingTheHiveStopsTheProgramWithOneLi
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ": out of memory\n");
 }
-#endif
 
 TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {
   struct Case {
