@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <functional>
 #include <optional>
 
 #include "hive.h"
+#include "hive_error.h"
 #include "hive_file.h"
-#include "rt/error.h"
 #include "rt/registry.h"
 #include "tempdir.h"
 
@@ -18,17 +17,6 @@ namespace {
 using namespace rt::reg;
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
-
-// The message of the hive's error that `load` raises, or nothing.
-std::optional<std::string> HiveErrorOf(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const rt::Error& e) {
-    EXPECT_EQ(e.Kind(), rt::ErrorKind::RegistryHive) << e.what();
-    return e.what();
-  }
-  return std::nullopt;
-}
 
 // The value's status and bytes, as GetKeyValue's calls would see them.
 std::pair<Status, std::string> Query(const std::string& key, const std::string& value) {
@@ -68,13 +56,16 @@ TEST_F(HiveFile, KeysAtWindowsLimitsAreReadAndKeysPastThemRefused) {
                              "[HKEY_LOCAL_MACHINE\\" + e255 + "]\n\"V\"=\"accents\"\n",
                          "limits.reg");
   EXPECT_EQ(Query(deepest, "V"), std::pair(kSuccess, std::string("deep\0", 5)));
-  EXPECT_EQ(Query(PathOf(std::string(255, 'n'), 511), "V").first, kFileNotFound) << "its parent, with no values";
+  ScopedKey parent;
+  EXPECT_EQ(parent.Open(kLocalMachine, PathOf(std::string(255, 'n'), 511), kRead), kSuccess) << "its parents exist";
+  EXPECT_EQ(Query(PathOf(std::string(255, 'n'), 511), "V").first, kFileNotFound) << "and hold no values";
+  parent.Close();
   EXPECT_EQ(Query(std::string(255, '\xE9'), "V"), std::pair(kSuccess, std::string("accents\0", 8)))
       << "a name's limit counts characters, not bytes";
 
   struct Case {
     const char* what;
-    std::string header;  // the key's header, below HKEY_LOCAL_MACHINE
+    std::string header;
     std::string message;
   };
   const std::string tooDeep = "limits.reg:3: a key more than 512 levels below its root";

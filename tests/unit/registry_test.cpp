@@ -6,12 +6,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <optional>
 
 #include "ansi.h"
 #include "hive.h"
-#include "rt/error.h"
+#include "hive_error.h"
+#include "hive_file.h"
 #include "rt/registry.h"
 #include "rt/text.h"
 #include "tempdir.h"
@@ -37,18 +37,6 @@ Read Query(const std::string& key, const std::string& value, std::uint32_t room 
   status = QueryValue(handle, value, type, reinterpret_cast<std::uint8_t*>(buffer.data()), size);
   CloseKey(handle);
   return {status, type, buffer.substr(0, std::min(size, room))};
-}
-
-// The message of the hive's error that `load` raises, or nothing when it
-// raises none. Any other error fails the test.
-std::optional<std::string> HiveErrorOf(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const rt::Error& e) {
-    EXPECT_EQ(e.Kind(), rt::ErrorKind::RegistryHive) << e.what();
-    return e.what();
-  }
-  return std::nullopt;
 }
 
 class Registry : public testing::Test {
@@ -272,7 +260,7 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
   const auto fifo = dir.path() / "fifo.reg";  // with no writer, opening it to read would wait
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const auto huge = dir.Write("huge.reg", "");
-  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);  // sparse: no time or room to make
+  std::filesystem::resize_file(huge, rt::host::kMaxHiveFileSize + 1);  // sparse: no time or room to make
   // Root reads any file; the locked one is tried as an unprivileged user.
   const std::string unprivileged = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   struct Case {
@@ -302,7 +290,7 @@ TEST(ProgramStart, RunningOutOfMemoryWhileLoadingTheHiveStopsTheProgramWithOneLi
 #endif
   TempDir dir;
   const auto hive = dir.Write("large.reg", "");
-  std::filesystem::resize_file(hive, std::uintmax_t{512} << 20);  // within the size limit, sparse
+  std::filesystem::resize_file(hive, rt::host::kMaxHiveFileSize / 2);  // within the limit, sparse
   const Outcome outcome = RunProgram("ulimit -v 262144 && PELLORN_REGISTRY='" + hive.string() + "' DISPLAY=");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ": out of memory\n");
