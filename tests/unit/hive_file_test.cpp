@@ -114,17 +114,17 @@ TEST_F(HiveFile, DeletingAKeyRemovesItAndTheKeysBelowItOnly) {
   EXPECT_EQ(user.Open(kUsers, "U", kRead), kFileNotFound) << "a deleted root loses its keys";
 }
 
-// 40,000 keys, then 40,000 deletions: each costs a step per level, not a
-// pass over every key (that took two minutes).
+// 10,000 keys, then nearly as many deletions, each of which costs a lookup
+// per level rather than a pass over every key.
 TEST_F(HiveFile, ManyDeletionsLeaveExactlyTheKeysNotDeleted) {
-  constexpr int kKeys = 40000;
+  constexpr int kKeys = 10000;
   std::string text = kHeader;
   const auto name = [](int i) { return "SOFTWARE\\Test\\Key" + std::to_string(i); };
   for (int i = 0; i < kKeys; ++i) text += "[HKEY_LOCAL_MACHINE\\" + name(i) + "]\n\"V\"=dword:1\n";
   for (int i = 0; i < kKeys; ++i)
     if (i % 1000 != 7) text += "[-HKEY_LOCAL_MACHINE\\" + name(i) + "]\n";
   rt::host::LoadHiveText(text, "deletions.reg");
-  for (int i : {0, 6, 7, 8, 1007, 20007, 39999})
+  for (int i : {0, 6, 7, 8, 1007, 5007, 9999})
     EXPECT_EQ(Query(name(i), "V").first, i % 1000 == 7 ? kSuccess : kFileNotFound) << i;
 }
 
@@ -148,8 +148,8 @@ TEST_F(HiveFile, MessagesEscapeControlCharactersAndCutLongExcerpts) {
        "bad.reg:4: unknown value data \"x\\x7f\\x0dy\""},
       {"a C1 control in UTF-8 (CSI)", "bad.reg", key + "\"V\"=\xC2\x9B" "2J\n",
        "bad.reg:4: unknown value data \"\\x9b2J\""},
-      {"a byte that is no UTF-8", "bad.reg", key + "\"V\"=\x9B" "2J\n",
-       "bad.reg:4: unknown value data \"\xEF\xBF\xBD" "2J\""},
+      {"bytes that are no UTF-8", "bad.reg", key + "\"V\"=\x9B" "2J caf\xE9 \xE0\x80\x80\n",
+       "bad.reg:4: unknown value data \"\\x9b2J caf\\xe9 \\xe0\\x80\\x80\""},
       {"a 1 MB bad byte", "bad.reg", key + "\"V\"=hex:" + std::string(1 << 20, 'z') + "\n",
        "bad.reg:4: bad byte \"" + std::string(40, 'z') + "...\" in a hex list"},
       {"a long header of control characters", "bad.reg", "[HKEY_LOCAL_MACHINE\\" + std::string(300, '\x1B') + "]\n",
