@@ -47,6 +47,12 @@ struct HiveValue {
   std::string data;  // the bytes as Windows keeps them: text in UTF-16LE
 };
 
+// The value types whose data are text: kept in UTF-16LE, and converted to
+// and from the ANSI code page at the ANSI registry functions.
+constexpr bool IsTextType(std::uint32_t type) {
+  return type == reg::kSz || type == reg::kExpandSz || type == reg::kMultiSz;
+}
+
 struct HiveKey {
   bool readOnly = false;  // refuses write access
   std::map<Text, HiveValue> values;                 // by folded name

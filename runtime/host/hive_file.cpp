@@ -53,8 +53,6 @@ class Descriptor {
   int fd_;
 };
 
-bool IsText(std::uint32_t type) { return type == reg::kSz || type == reg::kExpandSz || type == reg::kMultiSz; }
-
 bool IsHex(std::string_view digits, std::size_t maxLength) {
   return !digits.empty() && digits.size() <= maxLength &&
          digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
@@ -282,7 +280,7 @@ class Parser {
     }
     // REGEDIT4 wrote the bytes of text values in the ANSI code page; they
     // are kept as Windows keeps all text, in UTF-16LE.
-    if (regedit4_ && IsText(type)) bytes = ToUtf16Le(FromAnsi(bytes));
+    if (regedit4_ && IsTextType(type)) bytes = ToUtf16Le(FromAnsi(bytes));
     return {type, bytes};
   }
 

@@ -50,8 +50,6 @@ KeyPath Below(KeyPath base, std::u16string_view path) {
   return base;
 }
 
-bool IsText(std::uint32_t type) { return type == reg::kSz || type == reg::kExpandSz || type == reg::kMultiSz; }
-
 }  // namespace
 
 std::size_t OpenKeyCount() { return TheOpenKeys().paths.size(); }
@@ -83,7 +81,8 @@ Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::ui
   if (value == node->values.end()) return kFileNotFound;
 
   const std::uint32_t valueType = value->second.type;
-  const std::string bytes = host::IsText(valueType) ? ToAnsi(FromUtf16Le(value->second.data)) : value->second.data;
+  const std::string& stored = value->second.data;
+  const std::string bytes = host::IsTextType(valueType) ? ToAnsi(FromUtf16Le(stored)) : stored;
   const auto needed = static_cast<std::uint32_t>(bytes.size());
   type = valueType;
   if (!data) {
