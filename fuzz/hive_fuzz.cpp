@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as a hive file, then GetKeyValue over the keys
-// the program reads. Neither may crash, and no key may stay open.
+// the program reads. Neither may crash, no key may stay open, and a refused
+// file's message is one short line with no control character in it.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -28,6 +29,18 @@ constexpr Probe kProbes[] = {
     {u"SOFTWARE\\表\\Test", u"表"},
 };
 
+// True when `message` could act on a terminal or fill it: a control
+// character (C0, DEL, or C1 in UTF-8), or more than a few lines' worth.
+bool Unsafe(std::string_view message) {
+  if (message.size() > 400) return true;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const auto c = static_cast<unsigned char>(message[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt::host::SetAnsiCodePage(size > 0 && (data[size - 1] & 1) ? 932 : 1252);
   try {
     rt::host::LoadHiveText(bytes, "fuzz.reg");
-  } catch (const rt::host::HiveError&) {
+  } catch (const rt::Error& e) {
+    if (e.Kind() != rt::ErrorKind::RegistryHive || Unsafe(e.what())) std::abort();
     return 0;
   }
   for (const Probe& probe : kProbes) {

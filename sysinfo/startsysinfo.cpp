@@ -1,6 +1,9 @@
 // frmAbout::StartSysInfo: starts the System Information tool, found through
 // the registry, or says that it is not available.
+#include <new>
+
 #include "about/frmabout.h"
+#include "rt/error.h"
 #include "rt/registry.h"
 #include "rt/shell.h"
 
@@ -33,8 +36,9 @@ void frmAbout::StartSysInfo() {
       rt::StartProgram(SysInfoPath, rt::WindowStyle::NormalFocus);
       return;
     }
-  } catch (const std::exception&) {
-    // Every failure ends in the one message below.
+  } catch (const rt::Error&) {
+    // Every failure ends in the one message below (rt/error.h).
+  } catch (const std::bad_alloc&) {
   }
   rt::ShowMessage(kUnavailable, rt::MessageButtons::Ok);
 }

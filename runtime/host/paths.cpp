@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -15,9 +16,9 @@ namespace {
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-bool Exists(const std::string& path) {
+bool IsKind(const std::string& path, EntryKind kind) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0;
+  return stat(path.c_str(), &info) == 0 && (kind == EntryKind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
 }
 
 std::string Join(const std::string& directory, const std::string& name) {
@@ -33,25 +34,24 @@ std::optional<std::string> CurrentDirectory() {
   return std::string(buffer.c_str());
 }
 
-// The entry of `directory` named `name` without regard to case; `name` itself
-// when there is none.
-std::string FindEntry(const std::string& directory, const Text& name) {
-  const std::string exact = ToUtf8(name);
-  if (Exists(Join(directory, exact))) return exact;
-  std::string found = exact;
+}  // namespace
+
+std::optional<std::string> FindEntry(const std::string& directory, const Text& pattern, EntryKind kind) {
+  if (pattern.find_first_of(u"*?") == Text::npos) {
+    const std::string exact = ToUtf8(pattern);
+    if (IsKind(Join(directory, exact), kind)) return exact;
+  }
+  std::vector<std::string> names;
   if (DIR* dir = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (SameName(FromUtf8(entry->d_name), name)) {
-        found = entry->d_name;
-        break;
-      }
-    }
+    while (dirent* entry = readdir(dir))
+      if (MatchesPattern(pattern, FromUtf8(entry->d_name))) names.emplace_back(entry->d_name);
     closedir(dir);
   }
-  return found;
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names)
+    if (IsKind(Join(directory, name), kind)) return name;
+  return std::nullopt;
 }
-
-}  // namespace
 
 bool MatchesPattern(const Text& pattern, const Text& name) {
   if (pattern == u"*.*") return true;  // every name, with a dot or without
@@ -115,7 +115,7 @@ std::optional<HostPath> ResolveDirectory(const Text& windowsPath) {
       directory = slash == 0 ? "/" : directory.substr(0, slash);
       continue;
     }
-    directory = Join(directory, FindEntry(directory, p));
+    directory = Join(directory, FindEntry(directory, p, EntryKind::Folder).value_or(ToUtf8(p)));
   }
   if (part != u"." && part != u"..") {
     while (!part.empty() && (part.back() == u'.' || part.back() == u' ')) part.pop_back();
@@ -123,10 +123,12 @@ std::optional<HostPath> ResolveDirectory(const Text& windowsPath) {
   return HostPath{directory, part};
 }
 
-std::optional<std::string> ResolvePath(const Text& windowsPath) {
+std::optional<std::string> ResolveFile(const Text& windowsPath) {
   const auto path = ResolveDirectory(windowsPath);
-  if (!path) return std::nullopt;
-  return path->name.empty() ? path->directory : Join(path->directory, FindEntry(path->directory, path->name));
+  if (!path || path->name.empty()) return std::nullopt;
+  const auto name = FindEntry(path->directory, path->name, EntryKind::File);
+  if (!name) return std::nullopt;
+  return Join(path->directory, *name);
 }
 
 }  // namespace rt::host

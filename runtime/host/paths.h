@@ -20,18 +20,30 @@ bool MatchesPattern(const Text& pattern, const Text& name);
 // `wildcards`, '*' or '?'.
 bool IsMalformedPath(const Text& path, bool wildcards);
 
+enum class EntryKind { Folder, File };
+
+// The one lookup of a name in a folder, for a program's start and a file
+// search alike: the entry of host folder `directory` that `pattern` names
+// ('*' and '?' in it match as in MatchesPattern; without them it is one
+// name, without regard to case) and that is of kind `kind`, a folder or a
+// regular file. An entry spelt exactly as `pattern` comes first; else the
+// first in byte order of the names. Nothing when there is none.
+std::optional<std::string> FindEntry(const std::string& directory, const Text& pattern, EntryKind kind);
+
 struct HostPath {
   std::string directory;  // resolved, absolute, host syntax
   Text name;              // the last component, trailing dots and spaces dropped; may be empty
 };
 
-// Splits a Windows path and resolves its directories on the host, each by the
-// first case-insensitive match. A directory that does not exist keeps the
-// spelling given, so using it fails as it should. Nothing when the path names
-// no file of this machine: another drive, or a network path ("\\server\...").
+// Splits a Windows path and resolves its directories on the host, each by
+// FindEntry as a folder. A directory that does not exist keeps the spelling
+// given, so using it fails as it should. Nothing when the path names no file
+// of this machine: another drive, or a network path ("\\server\...").
 std::optional<HostPath> ResolveDirectory(const Text& windowsPath);
 
-// The whole path resolved, the last component included; nothing as above.
-std::optional<std::string> ResolvePath(const Text& windowsPath);
+// The host path of the regular file that the whole Windows path names, found
+// by FindEntry. Nothing when there is none, or when the path ends in a
+// separator and so names a folder ("C:\Tools\tool.exe\").
+std::optional<std::string> ResolveFile(const Text& windowsPath);
 
 }  // namespace rt::host

@@ -3,18 +3,14 @@
 // inherits nothing of the runtime's, as a program started on Windows inherits
 // no handles: no descriptor beyond standard input, output and error, no
 // blocked or ignored signal, and a session of its own.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 #include "rt/error.h"
 #include "rt/shell.h"
@@ -122,13 +118,12 @@ int Spawn(const std::string& file, pid_t& started) {
 long StartProgram(const Text& path, WindowStyle /*style: the host has no window states to ask for*/) {
   if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   if (host::IsMalformedPath(path, false)) throw Error(ErrorKind::FileNotFound);
-  const auto resolved = host::ResolvePath(path);
-  if (!resolved) throw Error(ErrorKind::FileNotFound);  // not a file of this machine
-  const std::string& file = *resolved;
-  struct stat info;
-  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw Error(ErrorKind::FileNotFound);
+  // The same lookup as FindFile's, so a search and the start that follows it
+  // reach the same file.
+  const auto file = host::ResolveFile(path);
+  if (!file) throw Error(ErrorKind::FileNotFound);  // none here, or a folder
   pid_t started = 0;
-  const int error = Spawn(file, started);
+  const int error = Spawn(*file, started);
   if (error == ENOENT || error == ENOTDIR) throw Error(ErrorKind::FileNotFound);
   if (error == EACCES || error == EPERM || error == ENOEXEC) throw Error(ErrorKind::PermissionDenied);
   if (error != 0) throw Error(ErrorKind::FileNotFound);
@@ -137,24 +132,14 @@ long StartProgram(const Text& path, WindowStyle /*style: the host has no window 
 
 Text FindFile(const Text& pattern) {
   if (pattern.empty() || host::IsMalformedPath(pattern, true)) throw Error(ErrorKind::BadFileName);
-  const auto resolved = host::ResolveDirectory(pattern);
-  if (!resolved) return {};  // not a folder of this machine
-  const host::HostPath& path = *resolved;
-  if (path.directory.find_first_of("*?") != std::string::npos) throw Error(ErrorKind::BadFileName);
-  const Text name = path.name.empty() ? u"*.*" : path.name;  // a folder alone: any file in it
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path.directory.c_str())) {
-    while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& entry : names) {
-    struct stat info;
-    const std::string full = path.directory + "/" + entry;
-    if (stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && host::MatchesPattern(name, FromUtf8(entry)))
-      return FromUtf8(entry);
-  }
-  return {};
+  // Only the name may hold wildcards, not the folders before it.
+  const std::size_t last = pattern.find_last_of(u"\\/");
+  if (last != Text::npos && pattern.find_first_of(u"*?") < last) throw Error(ErrorKind::BadFileName);
+  const auto path = host::ResolveDirectory(pattern);
+  if (!path) return {};  // not a folder of this machine
+  const Text name = path->name.empty() ? u"*.*" : path->name;  // a folder alone: any file in it
+  const auto found = host::FindEntry(path->directory, name, host::EntryKind::File);
+  return found ? FromUtf8(*found) : Text();
 }
 
 }  // namespace rt

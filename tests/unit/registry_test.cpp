@@ -1,13 +1,17 @@
 // The host registry: its hive file format, its errors and its handles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "text.h"
 #include "hive.h"
+#include "hive_error.h"
+#include "hive_file.h"
 #include "rt/registry.h"
 #include "rt/text.h"
 #include "tempdir.h"
@@ -205,15 +209,12 @@ TEST_F(Registry, MalformedFilesAreRefusedWithTheirNameAndLine) {
   };
   rt::host::LoadHiveText(kHeader + "[HKEY_LOCAL_MACHINE\\Kept]\n\"V\"=\"x\"\n", "good.reg");
   for (const Case& c : cases) {
-    try {
-      rt::host::LoadHiveText(c.text, "bad.reg");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const rt::host::HiveError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
+    const auto message = HiveErrorOf([&] { rt::host::LoadHiveText(c.text, "bad.reg"); });
+    ASSERT_TRUE(message) << "accepted: " << c.text;
+    EXPECT_EQ(message->rfind(c.message, 0), 0u) << *message;
   }
   EXPECT_EQ(Query("Kept", "V").status, kSuccess) << "a refused file leaves the registry as it was";
-  EXPECT_THROW(rt::host::LoadHiveFile("/nonexistent/hive.reg"), rt::host::HiveError);
+  EXPECT_TRUE(HiveErrorOf([] { rt::host::LoadHiveFile("/nonexistent/hive.reg"); }));
 }
 
 TEST_F(Registry, AFileThatCannotBeReadSaysWhyWithNoLine) {
@@ -223,12 +224,7 @@ TEST_F(Registry, AFileThatCannotBeReadSaysWhyWithNoLine) {
   std::filesystem::create_directory(folder);
   for (const auto& [file, message] : {std::pair{missing, missing + ": No such file or directory"},
                                       std::pair{folder, folder + ": Is a directory"}}) {
-    try {
-      rt::host::LoadHiveFile(file);
-      ADD_FAILURE() << "accepted: " << file;
-    } catch (const rt::host::HiveError& e) {
-      EXPECT_EQ(e.what(), message);
-    }
+    EXPECT_EQ(HiveErrorOf([&] { rt::host::LoadHiveFile(file); }), message);
   }
 }
 
@@ -261,6 +257,10 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
   const auto locked = dir.Write("locked.reg", kHeader);
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   std::filesystem::create_directory(dir.path() / "folder.reg");
+  const auto fifo = dir.path() / "fifo.reg";  // with no writer, opening it to read would wait
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto huge = dir.Write("huge.reg", "");
+  std::filesystem::resize_file(huge, rt::host::kMaxHiveFileSize + 1);  // sparse: no time or room to make
   // Root reads any file; the locked one is tried as an unprivileged user.
   const std::string unprivileged = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   struct Case {
@@ -272,12 +272,28 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
       {(dir.path() / "missing.reg").string(), "", "No such file or directory"},
       {(dir.path() / "folder.reg").string(), "", "Is a directory"},
       {locked.string(), unprivileged, "Permission denied"},
+      {fifo.string(), "timeout 30 ", "not a regular file but a FIFO"},  // ends, rather than hang the test
+      {"/dev/zero", "", "not a regular file but a character device"},
+      {huge.string(), "", "larger than 1 GiB, the most a hive file may hold"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunProgram("PELLORN_REGISTRY='" + c.file + "' DISPLAY= " + c.prefix);
     EXPECT_EQ(outcome.status, 2) << c.file;
     EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + c.file + ": " + c.reason + "\n");
   }
+}
+
+TEST(ProgramStart, RunningOutOfMemoryWhileLoadingTheHiveStopsTheProgramWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer a failed allocation is the sanitizer's own report, and a limit on "
+                  "address space stops the sanitizer itself";
+#endif
+  TempDir dir;
+  const auto hive = dir.Write("large.reg", "");
+  std::filesystem::resize_file(hive, rt::host::kMaxHiveFileSize / 2);  // within the limit, sparse
+  const Outcome outcome = RunProgram("ulimit -v 262144 && PELLORN_REGISTRY='" + hive.string() + "' DISPLAY=");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ": out of memory\n");
 }
 
 TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {

@@ -129,6 +129,11 @@ TEST(Paths, ResolveAsOnWindows) {
   const auto tool = dir.StandIn("bin/tool.exe");
   const auto cafe = dir.StandIn("Café/Système.exe");
   const auto cyrillic = dir.StandIn("Система/программа.exe");
+  // Names that differ only in case, which Windows cannot hold side by side:
+  // a file beside the folder bin, a folder beside the file Tools/tool.exe.
+  dir.Write("Bin", "");
+  std::filesystem::create_directories(dir.path() / "Tools/TOOL.EXE");
+  const auto inTools = dir.StandIn("Tools/tool.exe");
   const rt::Text base = TempDir::Windows(dir.path());
   const rt::Text top = WithoutRoot(base).substr(0, WithoutRoot(base).find(u'\\'));  // "tmp"
   InDirectory inDir(dir.path());
@@ -152,6 +157,12 @@ TEST(Paths, ResolveAsOnWindows) {
       {"Latin-1 without regard to case", base + u"\\CAFÉ\\SYSTÈME.EXE", cafe},
       {"Cyrillic without regard to case", base + u"\\СИСТЕМА\\ПРОГРАММА.EXE", cyrillic},
       {"accents still count", base + u"\\Cafe\\Systeme.exe", std::nullopt},
+      {"the folder, not the file spelt as given", base + u"\\Bin\\tool.exe", tool},
+      {"the file, not the folder spelt as given", base + u"\\Tools\\TOOL.EXE", inTools},
+      {"a trailing separator names a folder", base + u"\\bin\\tool.exe\\", std::nullopt},
+      {"a trailing slash too", base + u"\\bin\\tool.exe/", std::nullopt},
+      {"a trailing separator and a dot", base + u"\\bin\\tool.exe\\.", std::nullopt},
+      {"a trailing separator and a space", base + u"\\bin\\tool.exe\\ ", std::nullopt},
       {"another drive", u"D" + base.substr(1) + u"\\bin\\tool.exe", std::nullopt},
       {"a digit for a drive", u"1" + base.substr(1) + u"\\bin\\tool.exe", std::nullopt},
       {"a network path", u"\\\\" + WithoutRoot(base) + u"\\bin\\tool.exe", std::nullopt},

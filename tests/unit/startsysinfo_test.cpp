@@ -75,6 +75,17 @@ TEST_F(StartSysInfo, AFolderWithATrailingBackslashIsJoinedAsItStands) {
   EXPECT_EQ(Started(), HostPath("MSInfo/msinfo32.exe"));
 }
 
+// The search and the start go through one lookup, so the file the search
+// finds is the one started, even beside a folder of the same name but for
+// case (which Windows could not hold).
+TEST_F(StartSysInfo, TheFileTheSearchFindsIsTheOneStarted) {
+  Tool("Tools/msinfo32.exe");
+  std::filesystem::create_directories(dir.path() / "Tools/MSINFO32.EXE");
+  Run(kFolderKey + "\"MSINFO\"=" + RegText(Folder("Tools")) + "\n");
+  EXPECT_EQ(Started(), HostPath("Tools/msinfo32.exe"));
+  EXPECT_TRUE(fake::Get().messageBoxes.empty());
+}
+
 TEST_F(StartSysInfo, APathWithSpacesStartsThatProgramAndNoOther) {
   const rt::Text tool = Tool("Program Files/MSInfo/msinfo32.exe");
   Tool("Program");
@@ -97,6 +108,8 @@ TEST_F(StartSysInfo, FailuresShowTheMessageOnceAndStartNothing) {
        kPathKey + "\"PATH\"=" + RegText(TempDir::Windows(dir.path() / "missing.exe")) + "\n" + second},
       {"the first names a file that cannot be started",
        kPathKey + "\"PATH\"=" + RegText(TempDir::Windows(dir.path() / "plain/msinfo32.exe")) + "\n"},
+      {"the first names the tool with a trailing backslash, a folder on Windows",
+       kPathKey + "\"PATH\"=" + RegText(Tool("first/msinfo32.exe") + u"\\") + "\n"},
       {"the first holds neither text nor number: an empty path is started",
        kPathKey + "\"PATH\"=hex(2):43,00,3a,00,00,00\n" + second},
       {"the first is empty: the error skips the second", kPathKey + "\"PATH\"=hex(1):\n" + second},

@@ -1,5 +1,33 @@
-// The runtime's one error type. Every failure that is not a status code is
-// raised as an rt::Error, so one handler can catch them all.
+// The runtime's one error type, and the rule every layer follows when
+// something fails.
+//
+// - Status codes. The registry functions (rt/registry.h) return Windows'
+//   status codes and raise nothing, as the registry does: a missing key or
+//   value is an answer, not an error. GetKeyValue turns a status into its
+//   Boolean result and an empty text. The message box returns the button
+//   pressed.
+// - rt::Error. Every other failure is raised as an rt::Error, with the kind
+//   that says what failed: starting a program and searching for a file
+//   (rt/shell.h), a value GetKeyValue cannot read as text, a control a form
+//   does not have (rt/forms.h), an icon file that cannot be decoded
+//   (rt/icon.h), a code page the text conversion does not know, and, on the
+//   host, a registry hive that cannot be loaded (RegistryHive). Nothing in
+//   the runtime raises any other type. The one other exception that can
+//   arrive is the language's own std::bad_alloc, when memory runs out; the
+//   layer that can say what ran out turns it into an rt::Error (the hive
+//   does, naming its file).
+// - Handlers. StartSysInfo is the program's one handler: it catches rt::Error
+//   and std::bad_alloc from everything it calls, and turns either into its
+//   one message. The host's start-up loads the registry hive once, before
+//   any window, and turns its rt::Error into one line on stderr and exit
+//   status 2. An error that no handler catches is a fault of the program,
+//   and ends it.
+// - Done without, silently. What only changes how a window looks (an icon or
+//   a font that cannot be made: the window goes on without it, in the
+//   default font), and a copy to the clipboard while another program holds
+//   it (nothing is pasted, and the user copies again). The user can do
+//   nothing about either, and the program logs nothing. Nothing else may
+//   fail silently.
 #pragma once
 
 #include <exception>
@@ -13,6 +41,7 @@ enum class ErrorKind {
   BadFileName,
   FileNotFound,
   PermissionDenied,
+  RegistryHive,  // the host's hive file cannot be read, or is not a valid one
 };
 
 // The plain description of an error kind, e.g. "file not found".

@@ -11,7 +11,8 @@ enum class WindowStyle { Hide = 0, NormalFocus = 1, MinimizedFocus = 2, Maximize
 // Starts exactly the program file that `path` names, with no command-line
 // parsing and no shell, and returns its task id at once without waiting.
 // Raises rt::Error: InvalidArgument for an empty path, FileNotFound when no
-// such program file exists, PermissionDenied when it may not be run.
+// such program file exists (a path ending in a separator names a folder),
+// PermissionDenied when it may not be run.
 long StartProgram(const Text& path, WindowStyle style);
 
 // The name of the first ordinary file matching `pattern` ('*' and '?' in its

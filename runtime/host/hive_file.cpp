@@ -1,0 +1,348 @@
+// Reading a hive file and parsing the registry editor's export format into a
+// Hive.
+#include "hive_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "names.h"
+#include "rt/error.h"
+#include "rt/registry.h"
+
+namespace rt::host {
+namespace {
+
+// How much of the file's text a message shows.
+constexpr std::size_t kExcerpt = 40;
+
+[[noreturn]] void FailFile(const std::string& name, const std::string& why) {
+  throw Error(ErrorKind::RegistryHive, Printable(name) + ": " + why);
+}
+
+// What a file that is not a regular file is, for its message.
+std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);  // as reading one would say
+  const char* what = S_ISFIFO(mode)   ? "a FIFO"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "another kind of file";
+  return std::string("not a regular file but ") + what;
+}
+
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxHiveFileSize >> 30) + " GiB, the most a hive file may hold";
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool IsHex(std::string_view digits, std::size_t maxLength) {
+  return !digits.empty() && digits.size() <= maxLength &&
+         digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The length of the well-formed UTF-8 character at the start of `text`, or 0
+// when its first byte starts none.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  const unsigned lead = byte(0);
+  const auto trail = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return trail(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const bool second = lead == 0xE0 ? trail(1, 0xA0) : lead == 0xED ? trail(1, 0x80, 0x9F) : trail(1);
+    return second && trail(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const bool second = lead == 0xF0 ? trail(1, 0x90) : lead == 0xF4 ? trail(1, 0x80, 0x8F) : trail(1);
+    return second && trail(2) && trail(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+class Parser {
+ public:
+  Parser(std::string bytes, const std::string& name) : name_(Printable(name)), text_(std::move(bytes)) { Decode(); }
+
+  Hive Parse() {
+    std::size_t at = 0;
+    std::string line;
+    bool headerSeen = false;
+    while (NextLine(at, line)) {
+      const std::string trimmed = Trim(line);
+      const bool afterHeader = afterKeyHeader_;
+      afterKeyHeader_ = false;
+      if (!headerSeen) {
+        if (trimmed.empty()) continue;
+        if (trimmed == "REGEDIT4") {
+          regedit4_ = true;
+        } else if (trimmed != "Windows Registry Editor Version 5.00") {
+          Fail("not a registry file: the first line must be \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"");
+        }
+        headerSeen = true;
+        continue;
+      }
+      if (trimmed.empty()) continue;
+      if (trimmed == ";!read-only") {
+        if (!current_) Fail(";!read-only outside a key");
+        if (!afterHeader) Fail(";!read-only must stand on the line right after its key's header");
+        current_->readOnly = true;
+        continue;
+      }
+      if (trimmed[0] == ';') continue;
+      if (trimmed[0] == '[') {
+        KeyHeader(trimmed);
+        continue;
+      }
+      ValueLine(trimmed, at);
+    }
+    if (!headerSeen)
+      throw Error(ErrorKind::RegistryHive, name_ + ": empty file: no \"Windows Registry Editor Version 5.00\" header");
+    return std::move(hive_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw Error(ErrorKind::RegistryHive, name_ + ":" + std::to_string(lineNumber_) + ": " + why);
+  }
+  // A piece of the file, quoted, as a message may show it.
+  static std::string Quote(std::string_view text) { return "\"" + Printable(text, kExcerpt) + "\""; }
+
+  // The text as UTF-8: UTF-16LE or UTF-8 after their byte-order marks, the
+  // ANSI code page for a REGEDIT4 file, else UTF-8.
+  void Decode() {
+    const std::string_view bytes = text_;
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+      text_ = ToUtf8(FromUtf16Le(bytes.substr(2)));
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+      text_.erase(0, 3);
+    } else if (const auto first = bytes.find_first_not_of(" \t\r\n");
+               first != std::string_view::npos && bytes.substr(first, 8) == "REGEDIT4") {
+      text_ = ToUtf8(FromAnsi(bytes));  // that older format is in the ANSI code page
+    }
+  }
+
+  bool NextLine(std::size_t& at, std::string& line) {
+    if (at >= text_.size()) return false;
+    const std::size_t end = std::min(text_.find('\n', at), text_.size());
+    line.assign(text_, at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end + 1;
+    ++lineNumber_;
+    return true;
+  }
+
+  // The path of a header's key, each name checked against Windows' limits
+  // as soon as it is read, so a path past them costs no more than the limit.
+  KeyPath PathOf(const std::string& header) const {
+    const Text text = FromUtf8(header);
+    KeyPath path;
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t end = std::min(text.find(u'\\', at), text.size());
+      const std::u16string_view name(text.data() + at, end - at);
+      if (path.empty()) {
+        path.push_back(FoldCase(name));
+        if (!Hive::IsRoot(path.front())) Fail("unknown root key " + Quote(ToUtf8(name)));
+      } else {
+        if (name.empty()) Fail("empty key name in " + Quote(header));
+        if (name.size() > kMaxKeyName)
+          Fail("a key name longer than " + std::to_string(kMaxKeyName) + " characters: " + Quote(ToUtf8(name)));
+        if (path.size() > kMaxDepth) Fail("a key more than " + std::to_string(kMaxDepth) + " levels below its root");
+        path.push_back(FoldCase(name));
+      }
+      at = end + 1;
+    }
+    return path;
+  }
+
+  void KeyHeader(const std::string& line) {
+    if (line.back() != ']') Fail("a key header must end with ']'");
+    std::string header = line.substr(1, line.size() - 2);
+    const bool remove = !header.empty() && header[0] == '-';
+    if (remove) header.erase(0, 1);
+    const KeyPath path = PathOf(header);
+    if (remove) {
+      current_ = nullptr;
+      hive_.Remove(path);
+      return;
+    }
+    current_ = &hive_.Create(path);
+    afterKeyHeader_ = true;
+  }
+
+  // A quoted string starting at s[at]; at ends after the closing quote.
+  std::string Quoted(const std::string& s, std::size_t& at) {
+    std::string out;
+    for (++at; at < s.size(); ++at) {
+      if (s[at] == '\\' && at + 1 < s.size()) {
+        out += s[++at];
+      } else if (s[at] == '"') {
+        ++at;
+        return out;
+      } else {
+        out += s[at];
+      }
+    }
+    Fail("a quoted string has no closing '\"'");
+  }
+
+  void ValueLine(const std::string& line, std::size_t& at) {
+    if (!current_) Fail("a value outside any key");
+    std::size_t pos = 0;
+    std::string name;
+    if (line[0] == '@') {
+      pos = 1;
+    } else if (line[0] == '"') {
+      name = Quoted(line, pos);
+    } else {
+      Fail("expected a key header, a value or a comment");
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (pos >= line.size() || line[pos] != '=') Fail("expected '=' after the value name");
+    std::string data = Trim(line.substr(pos + 1));
+    // Hex lists continue on the next line after a trailing backslash.
+    while (!data.empty() && data.back() == '\\' && data.rfind("hex", 0) == 0) {
+      data.pop_back();
+      std::string next;
+      if (!NextLine(at, next)) Fail("the file ends inside a continued line");
+      data += Trim(next);
+    }
+    const Text key = FoldCase(FromUtf8(name));
+    if (data == "-") {
+      current_->values.erase(key);
+      return;
+    }
+    current_->values[key] = ParseData(data);
+  }
+
+  HiveValue ParseData(const std::string& data) {
+    if (!data.empty() && data[0] == '"') {
+      std::size_t pos = 0;
+      const std::string text = Quoted(data, pos);
+      if (!Trim(data.substr(pos)).empty()) Fail("text after the closing '\"'");
+      return {reg::kSz, ToUtf16Le(FromUtf8(text + '\0'))};  // with its terminator
+    }
+    if (data.rfind("dword:", 0) == 0) {
+      const std::string digits = data.substr(6);
+      if (!IsHex(digits, 8)) Fail("dword: takes one to eight hexadecimal digits");
+      const auto number = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+      return {reg::kDword, {static_cast<char>(number), static_cast<char>(number >> 8),
+                            static_cast<char>(number >> 16), static_cast<char>(number >> 24)}};
+    }
+    std::uint32_t type = reg::kBinary;
+    std::size_t pos;
+    if (data.rfind("hex:", 0) == 0) {
+      pos = 4;
+    } else if (data.rfind("hex(", 0) == 0) {
+      const std::size_t close = data.find("):");
+      const std::string digits = close == std::string::npos ? "" : data.substr(4, close - 4);
+      if (!IsHex(digits, 8)) Fail("hex(type): takes a hexadecimal type");
+      type = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+      pos = close + 2;
+    } else {
+      Fail("unknown value data " + Quote(data));
+    }
+    std::string bytes;
+    std::string list = data.substr(pos);
+    list.erase(std::remove_if(list.begin(), list.end(), [](char c) { return c == ' ' || c == '\t'; }), list.end());
+    for (std::size_t i = 0; i < list.size();) {
+      const std::size_t comma = std::min(list.find(',', i), list.size());
+      const std::string_view byte(list.data() + i, comma - i);
+      if (!IsHex(byte, 2)) Fail("bad byte " + Quote(byte) + " in a hex list");
+      bytes += static_cast<char>(std::stoul(std::string(byte), nullptr, 16));
+      i = comma + 1;
+      if (comma + 1 == list.size()) Fail("a hex list ends with ','");
+    }
+    // REGEDIT4 wrote the bytes of text values in the ANSI code page; they
+    // are kept as Windows keeps all text, in UTF-16LE.
+    if (regedit4_ && IsTextType(type)) bytes = ToUtf16Le(FromAnsi(bytes));
+    return {type, bytes};
+  }
+
+  std::string name_;  // as messages show it
+  std::string text_;
+  int lineNumber_ = 0;
+  bool regedit4_ = false;
+  bool afterKeyHeader_ = false;  // the line before was the current key's header
+  Hive hive_;
+  HiveKey* current_ = nullptr;
+};
+
+}  // namespace
+
+std::string Printable(std::string_view text, std::size_t maxCharacters) {
+  std::string out;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    if (count == maxCharacters) return out + "...";
+    const std::size_t length = Utf8Length(text.substr(i));
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (length == 0 || lead < 0x20 || lead == 0x7F || c1) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      const auto shown = c1 ? static_cast<unsigned char>(text[i + 1]) : lead;  // a C1 control by its code
+      out += {'\\', 'x', kDigits[shown >> 4], kDigits[shown & 0xF]};
+      i += c1 ? 2 : 1;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string ReadHiveFile(const std::string& path) {
+  // Whatever is not a regular file is refused before it is opened, as opening
+  // a FIFO waits for a writer; and again once open, in case it changed.
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) FailFile(path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) FailFile(path, NotRegular(info.st_mode));
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) FailFile(path, std::strerror(errno));
+  if (fstat(file.get(), &info) != 0) FailFile(path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) FailFile(path, NotRegular(info.st_mode));
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxHiveFileSize) FailFile(path, TooLarge());
+
+  // The size read is bounded too, for a file that grows while it is read.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(file.get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailFile(path, std::strerror(errno));
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxHiveFileSize) FailFile(path, TooLarge());
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+Hive ParseHive(std::string bytes, const std::string& name) { return Parser(std::move(bytes), name).Parse(); }
+
+}  // namespace rt::host
