@@ -158,7 +158,7 @@ void Form::SetControlCaption(std::string_view name, Text caption, int index) {
 
 Text Form::CopyText(std::u16string_view lineEnd) {
   EnsureLoaded();
-  const FormLayout layout = LayoutAt(design_, kDefaultDpi);
+  const FormLayout layout = LayoutAt(design_, kDefaultDpi, false);
   std::vector<std::size_t> labels;
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
@@ -214,6 +214,30 @@ MessageResult ShowMessage(const Text& prompt, MessageButtons buttons, std::optio
   return result;
 }
 
-void End() { platform::EndProgram(); }
+void End() { platform::EndProgram(0); }
+
+void EndOnError(const char* description) {
+  static bool showing = false;
+  if (!showing) {
+    showing = true;
+    try {
+      ShowMessage(FromUtf8(description), MessageButtons::Ok, AppTitle());
+    } catch (...) {
+      // Nothing more can be said: the program ends all the same.
+    }
+    showing = false;
+  }
+  platform::EndProgram(1);
+}
+
+void EndOnEscapedError() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    EndOnError(error.what());
+  } catch (...) {
+    EndOnError("unexpected error");
+  }
+}
 
 }  // namespace rt

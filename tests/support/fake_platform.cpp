@@ -55,9 +55,10 @@ void WaitForEvents() {
 
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner) {
   fake::Get().messageBoxes.push_back({prompt, buttons, title, owner ? fake::Get().peers.at(owner) : ""});
+  if (auto during = std::move(fake::Get().onMessage)) during();
   return MessageResult::Ok;
 }
 
-void EndProgram() { throw fake::Ended{}; }
+void EndProgram(int status) { throw fake::Ended{status}; }
 
 }  // namespace rt::platform

@@ -16,7 +16,7 @@ struct Session {
   // At `dpi`; the display is back at 96 when the session ends.
   explicit Session(int dpi = 96) : program((VirtualDisplay::Get().SetDpi(dpi), PELLORN_BINARY)) {
     notice = WaitWindow(program.pid(), kNotice);
-    menuHeight = dpi * 300 / 1440;  // the menu bar, above the client area
+    menuHeight = -Controls(notice)["About(1)"].rect.y;  // the menu bar, above the client area
     // A new window takes the focus by itself: from the window manager, or
     // on a bare server from the program.
     WaitFocus(notice);

@@ -40,7 +40,8 @@ void WaitForEvents();
 // `owner` is the active form's peer, or null when no form is loaded.
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner);
 
-[[noreturn]] void EndProgram();
+// Ends the process at once with `status`.
+[[noreturn]] void EndProgram(int status);
 
 }  // namespace platform
 }  // namespace rt
