@@ -12,6 +12,7 @@ const char* DescriptionOf(ErrorKind kind) {
     case ErrorKind::BadFileName: return "bad file name";
     case ErrorKind::FileNotFound: return "file not found";
     case ErrorKind::PermissionDenied: return "permission denied";
+    case ErrorKind::OutOfMemory: return "out of memory";
   }
   return "error";
 }

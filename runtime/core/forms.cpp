@@ -10,6 +10,7 @@
 #include "rt/layout.h"
 #include "rt/twips.h"
 #include "rt/platform.h"
+#include "sort_slots.h"
 
 namespace rt {
 namespace {
@@ -164,10 +165,9 @@ Text Form::CopyText(std::u16string_view lineEnd) {
     const ControlDesign& c = design_.controls[i];
     if (c.kind == ControlKind::Label && c.visible && !loaded_->controlCaptions[i].empty()) labels.push_back(i);
   }
-  std::sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
+  SortSlots(labels, [&](std::size_t a, std::size_t b) {
     const PixelRect &ra = layout.controls[a], &rb = layout.controls[b];
-    if (ra.y != rb.y) return ra.y < rb.y;
-    return ra.x != rb.x ? ra.x < rb.x : a < b;
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
   });
   Text text;
   for (std::size_t i : labels) text += loaded_->controlCaptions[i] + Text(lineEnd);

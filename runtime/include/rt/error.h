@@ -13,6 +13,7 @@ enum class ErrorKind {
   BadFileName,
   FileNotFound,
   PermissionDenied,
+  OutOfMemory,  // memory, or the system's window resources
 };
 
 // The plain description of an error kind, e.g. "file not found".
