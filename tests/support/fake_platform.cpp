@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "rt/error.h"
 #include "rt/platform.h"
 
 namespace fake {
@@ -17,7 +18,7 @@ namespace {
 class Peer final : public rt::FormPeer {
  public:
   explicit Peer(rt::Form& form) : name_(form.Design().name) {
-    if (Get().failCreate) throw std::runtime_error("no window");
+    if (Get().failCreate) throw rt::Error(rt::ErrorKind::OutOfMemory, "cannot create a window");
     Get().events.push_back("create " + name_);
     Get().peers[this] = name_;
   }

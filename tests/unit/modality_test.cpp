@@ -7,6 +7,7 @@
 #include "about/frmabout.h"
 #include "app/orvel.h"
 #include "fake_platform.h"
+#include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
 
@@ -111,7 +112,7 @@ TEST_F(Modality, ADialogDestroyedFromOutsideCountsAsUnloadedAndOpensAgain) {
 
 TEST_F(Modality, AFailedWindowCreationLeavesTheFormUnloaded) {
   fake::Get().failCreate = true;
-  EXPECT_THROW(about.Show(), std::runtime_error);
+  EXPECT_THROW(about.Show(), rt::Error);
   EXPECT_FALSE(about.IsLoaded());
   EXPECT_FALSE(rt::Form::AnyLoaded());
   fake::Get().failCreate = false;
