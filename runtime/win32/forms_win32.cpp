@@ -76,6 +76,10 @@ COLORREF Resolve(Colour colour) {
   return IsSystemColour(colour) ? GetSysColor(SystemColourIndex(colour)) : ColorRef(colour);
 }
 
+// The dialog procedure of a form's window: the peer's subclass handles what
+// it handles first, and this leaves the rest to DefDlgProc's defaults.
+INT_PTR CALLBACK DefaultsOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 // Raises rt::Error when a window could not be created.
 HWND Created(HWND window) {
   if (!window) throw Error(ErrorKind::OutOfMemory, "cannot create a window");
@@ -257,6 +261,7 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
     if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
     Created(nullptr);
   }
+  SetWindowLongPtrW(window_, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&DefaultsOnly));
   SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   try {
     SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
@@ -554,6 +559,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Focus(form_.OnActivate());
       return 0;
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:  // the group box's caption; push buttons keep the system's colours
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_ERASEBKGND: {
       RECT client;
