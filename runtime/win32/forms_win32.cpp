@@ -278,7 +278,7 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   Stack();
   Place();
   const RECT frame = Frame(layout_);  // left and top are the border's, negative
-  const POINT at = Position(frame);
+  const POINT at = manual ? Position(frame) : POINT{};
   SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
 }
@@ -573,10 +573,11 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
       Restyle();
-      return 0;
+      return DefSubclassProc(window_, message, wParam, lParam);
     case WM_SIZE:
+      // Restored once the minimize is over, not from inside it.
       if (wParam == SIZE_MINIMIZED && form_.OnMinimized()) PostMessageW(window_, kShowAgain, 0, 0);
-      return 0;
+      return DefSubclassProc(window_, message, wParam, lParam);
     case kShowAgain:
       ShowWindow(window_, SW_RESTORE);
       return 0;
