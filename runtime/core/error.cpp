@@ -13,6 +13,7 @@ const char* DescriptionOf(ErrorKind kind) {
     case ErrorKind::FileNotFound: return "file not found";
     case ErrorKind::PermissionDenied: return "permission denied";
     case ErrorKind::RegistryHive: return "the registry hive cannot be loaded";
+    case ErrorKind::OutOfMemory: return "out of memory";
   }
   return "error";
 }

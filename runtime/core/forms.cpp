@@ -11,6 +11,7 @@
 #include "rt/twips.h"
 #include "rt/platform.h"
 #include "rt/program.h"
+#include "sort_slots.h"
 
 namespace rt {
 namespace {
@@ -151,16 +152,15 @@ void Form::SetControlCaption(std::string_view name, Text caption, int index) {
 
 Text Form::CopyText(std::u16string_view lineEnd) {
   EnsureLoaded();
-  const FormLayout layout = LayoutAt(design_, kDefaultDpi);
+  const FormLayout layout = LayoutAt(design_, kDefaultDpi, false);
   std::vector<std::size_t> labels;
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     if (c.kind == ControlKind::Label && c.visible && !loaded_->controlCaptions[i].empty()) labels.push_back(i);
   }
-  std::sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
+  SortSlots(labels, [&](std::size_t a, std::size_t b) {
     const PixelRect &ra = layout.controls[a], &rb = layout.controls[b];
-    if (ra.y != rb.y) return ra.y < rb.y;
-    return ra.x != rb.x ? ra.x < rb.x : a < b;
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
   });
   Text text;
   for (std::size_t i : labels) text += loaded_->controlCaptions[i] + Text(lineEnd);
@@ -213,6 +213,30 @@ MessageResult ShowMessage(const Text& prompt, MessageButtons buttons, std::optio
   return result;
 }
 
-void End() { platform::EndProgram(); }
+void End() { platform::EndProgram(0); }
+
+void EndOnError(const char* description) {
+  static bool showing = false;
+  if (!showing) {
+    showing = true;
+    try {
+      ShowMessage(FromUtf8(description), MessageButtons::Ok, AppTitle());
+    } catch (...) {
+      // Nothing more can be said: the program ends all the same.
+    }
+    showing = false;
+  }
+  platform::EndProgram(1);
+}
+
+void EndOnEscapedError() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    EndOnError(error.what());
+  } catch (...) {
+    EndOnError("unexpected error");
+  }
+}
 
 }  // namespace rt

@@ -100,10 +100,11 @@ Image ScaleImage(const Image& image, int size) {
                  (channel(x0, y0 + 1, s) * (1 - fx) + channel(x0 + 1, y0 + 1, s) * fx) * fy;
       }
       const double alpha = out[0];
-      std::uint32_t pixel = static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;
+      // Both are never negative, so adding a half rounds them.
+      std::uint32_t pixel = static_cast<std::uint32_t>(alpha * 255 + 0.5) << 24;
       for (int c = 1; c < 4; ++c) {
         const double value = alpha > 0 ? out[c] / alpha : 0;
-        pixel |= static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L)) << shifts[c];
+        pixel |= static_cast<std::uint32_t>(std::min(value + 0.5, 255.0)) << shifts[c];
       }
       scaled.argb[static_cast<std::size_t>(y * size + x)] = pixel;
     }

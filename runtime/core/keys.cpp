@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "sort_slots.h"
+
 namespace rt {
 
 std::vector<std::size_t> TabOrder(const FormDesign& design) {
@@ -11,10 +13,7 @@ std::vector<std::size_t> TabOrder(const FormDesign& design) {
     const ControlDesign& c = design.controls[i];
     if (c.kind == ControlKind::CommandButton && c.visible) order.push_back(i);
   }
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int ta = design.controls[a].tabIndex, tb = design.controls[b].tabIndex;
-    return ta != tb ? ta < tb : a < b;
-  });
+  SortSlots(order, [&](std::size_t a, std::size_t b) { return design.controls[a].tabIndex < design.controls[b].tabIndex; });
   return order;
 }
 

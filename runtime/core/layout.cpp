@@ -1,4 +1,6 @@
-// A form's pixel layout at a DPI.
+// A form's render plan at a DPI: pixel rectangles, line bands, the menu band,
+// fonts, icons, colours and the stacking order; and fitting a window into a
+// work area.
 #include "rt/layout.h"
 
 #include <algorithm>
@@ -11,6 +13,8 @@ namespace rt {
 namespace {
 
 constexpr int kIconPixelsAt96 = 32;
+constexpr int kSmallIconPixelsAt96 = 16;
+constexpr int kMenuBandTwips = 300;
 
 // Nearest whole pixel of `value` * dpi / 96, halves up.
 int ScaleFrom96(int value, int dpi) { return (value * dpi + kDefaultDpi / 2) / kDefaultDpi; }
@@ -24,25 +28,62 @@ Point ContainerOrigin(const FormDesign& design, const ControlDesign& control) {
   return {0, 0};
 }
 
+bool IsLight(Colour colour) {
+  return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) > 3 * 0x80;
+}
+
+Colour ColourOf(const ControlDesign& c, bool highContrast) {
+  namespace sc = system_colour;
+  if (c.kind == ControlKind::Line) {
+    const Colour design = c.foreColor.value_or(0);
+    if (!highContrast) return design;
+    return IsLight(design) ? sc::kButtonHighlight : sc::kButtonShadow;
+  }
+  if (highContrast) return sc::kWindowText;
+  return c.foreColor.value_or(sc::kButtonText);
+}
+
+// The stored order, with each frame moved below the last control it holds.
+std::vector<std::size_t> StackingOf(const FormDesign& design) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < design.controls.size(); ++i)
+    if (design.controls[i].kind != ControlKind::Menu) order.push_back(i);
+  for (std::size_t f = 0; f < design.controls.size(); ++f) {
+    const ControlDesign& frame = design.controls[f];
+    if (frame.kind != ControlKind::Frame) continue;
+    auto at = std::find(order.begin(), order.end(), f);
+    auto below = at;
+    for (auto i = at; i != order.end(); ++i) {
+      const char* container = design.controls[*i].container;
+      if (container && std::string_view(container) == frame.name) below = i;
+    }
+    std::rotate(at, at + 1, below + 1);
+  }
+  return order;
+}
+
 }  // namespace
 
 int IconSizeAt(int dpi) { return ScaleFrom96(kIconPixelsAt96, dpi); }
 
-
-FormLayout LayoutAt(const FormDesign& design, int dpi) {
+FormLayout LayoutAt(const FormDesign& design, int dpi, bool highContrast) {
   const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
   FormLayout layout;
   layout.dpi = dpi;
+  layout.highContrast = highContrast;
   layout.clientWidth = px(design.clientWidth);
   layout.clientHeight = px(design.clientHeight);
   layout.origin = {px(design.left), px(design.top)};
   layout.iconSize = IconSizeAt(dpi);
+  layout.smallIconSize = ScaleFrom96(kSmallIconPixelsAt96, dpi);
+  layout.background = system_colour::kButtonFace;
   for (const ControlDesign& c : design.controls) {
     // Positions add up in twips, so a frame's children round once.
     const Point base = ContainerOrigin(design, c);
     PixelRect r;
     switch (c.kind) {
       case ControlKind::Menu:
+        layout.menuBand = px(kMenuBandTwips);
         break;
       case ControlKind::Line: {
         const Point from{base.x + c.from.x, base.y + c.from.y}, to{base.x + c.to.x, base.y + c.to.y};
@@ -62,8 +103,18 @@ FormLayout LayoutAt(const FormDesign& design, int dpi) {
       }
     }
     layout.controls.push_back(r);
+    layout.fontPixels.push_back(PointsToPixels(c.font ? c.font->size : kDefaultFontPoints, dpi));
+    layout.colours.push_back(ColourOf(c, highContrast));
   }
+  layout.stacking = StackingOf(design);
   return layout;
+}
+
+Point FitIntoWorkArea(const PixelRect& window, const PixelRect& workArea) {
+  const auto fit = [](int at, int size, int start, int length) {
+    return size >= length ? start : std::clamp(at, start, start + length - size);
+  };
+  return {fit(window.x, window.w, workArea.x, workArea.w), fit(window.y, window.h, workArea.y, workArea.h)};
 }
 
 }  // namespace rt

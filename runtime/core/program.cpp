@@ -1,5 +1,6 @@
 // The running program: its identity, its form instances and loaded forms,
-// and the run from the startup form to the last unload.
+// and the run from the startup form to the last unload; an error that
+// escapes them ends the program through the one message.
 #include "rt/program.h"
 
 #include <cstdlib>
@@ -44,8 +45,12 @@ Form& Program::InstanceOf(const void* key, std::unique_ptr<Form> (*make)()) {
 int Run(AppInfo info) {
   Program program(std::move(info));
   if (const int status = program.Open()) return status;
-  program.Info().startupForm().Show();
-  while (Form::AnyLoaded()) platform::WaitForEvents();
+  try {
+    program.Info().startupForm().Show();
+    while (Form::AnyLoaded()) platform::WaitForEvents();
+  } catch (...) {
+    EndOnEscapedError();  // the startup form's Load, or what a platform let through
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "display.h"
 #include "rt/program.h"
 
 namespace rt::host {
@@ -18,16 +19,23 @@ std::vector<FormWindow*>& Windows() {
   return windows;
 }
 
-// Hands each event to the runtime's handler of its window before FLTK sees it.
+// Hands each event to the runtime's handler of its window before FLTK sees
+// it. Every callback of a form runs inside, so this is where an error that
+// event code raises stops, before it unwinds through FLTK.
 int Dispatch(int event, Fl_Window* window) {
-  auto* form = dynamic_cast<FormWindow*>(window);
-  if (form && form->events() && form->events()->OnEvent(event)) return 1;
-  return Fl::handle_(event, window);
+  try {
+    auto* form = dynamic_cast<FormWindow*>(window);
+    if (form && form->events() && form->events()->OnEvent(event)) return 1;
+    return Fl::handle_(event, window);
+  } catch (...) {
+    EndOnEscapedError();
+  }
 }
 
 }  // namespace
 
-Fl_Color FltkColour(Colour bgr) {
+Fl_Color FltkColour(Colour colour) {
+  const Colour bgr = IsSystemColour(colour) ? SystemColourValue(colour) : colour;
   return fl_rgb_color(static_cast<uchar>(bgr & 0xFF), static_cast<uchar>((bgr >> 8) & 0xFF),
                       static_cast<uchar>((bgr >> 16) & 0xFF));
 }

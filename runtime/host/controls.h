@@ -21,7 +21,8 @@
 
 namespace rt::host {
 
-Fl_Color FltkColour(Colour bgr);
+// A design colour, or a system colour in the host's palette.
+Fl_Color FltkColour(Colour colour);
 
 // FLTK draws "@..." in labels as symbols, and "&x" in buttons as a
 // shortcut; captions are plain text.
@@ -48,6 +49,8 @@ class WindowEvents {
   // True when the event was used up.
   virtual bool OnEvent(int event) = 0;
   virtual void OnDestroyed() = 0;  // by another X client
+  // Minimized, or unmapped by another client: true when it is to be shown again.
+  virtual bool OnMinimized() = 0;
 
  protected:
   ~WindowEvents() = default;

@@ -9,22 +9,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "rt/layout.h"
 #include "rt/program.h"
 #include "rt/twips.h"
 
 namespace rt::host {
 namespace {
 
-constexpr double kDefaultFontPoints = 8.0;
 constexpr const char* kDefaultFontFamily = "Liberation Sans";  // Arial's metrics; fontconfig falls back to sans
-constexpr int kMenuBarTwips = 300;
 
 int g_dpi = kDefaultDpi;
+bool g_highContrast = false;
+
+bool IsTrue(const char* value) {
+  for (const char* yes : {"true", "on", "yes", "1"})
+    if (strcasecmp(value, yes) == 0) return true;
+  return false;
+}
 
 // Sets an environment variable for the life of the object, then restores it,
 // so that programs started later inherit the user's own setting.
@@ -56,7 +63,35 @@ Fl_Font FaceFor(const std::string& family, bool bold, bool italic) {
   return faces[name] = next++;
 }
 
+// The host's palette for the system colours, 0x00BBGGRR: Windows' defaults,
+// and under high contrast those of its High Contrast Black.
+struct Palette {
+  Colour face, text, shadow, highlight;
+};
+constexpr Palette kStandard{0xF0F0F0, 0x000000, 0xA0A0A0, 0xFFFFFF};
+constexpr Palette kHighContrast{0x000000, 0xFFFFFF, 0x808080, 0xFFFFFF};
+
+const Palette& CurrentPalette() { return g_highContrast ? kHighContrast : kStandard; }
+
+// FLTK's own face and text colours, for what it draws itself (buttons).
+void UseSystemColours() {
+  const Palette& p = CurrentPalette();
+  const auto rgb = [](Colour c, int shift) { return static_cast<uchar>((c >> shift) & 0xFF); };
+  Fl::background(rgb(p.face, 0), rgb(p.face, 8), rgb(p.face, 16));
+  Fl::foreground(rgb(p.text, 0), rgb(p.text, 8), rgb(p.text, 16));
+}
+
 }  // namespace
+
+Colour SystemColourValue(Colour colour) {
+  const Palette& p = CurrentPalette();
+  switch (colour) {
+    case system_colour::kButtonFace: return p.face;
+    case system_colour::kButtonShadow: return p.shadow;
+    case system_colour::kButtonHighlight: return p.highlight;
+    default: return p.text;  // window and button text
+  }
+}
 
 bool OpenDisplay() {
   const char* variable = std::getenv("DISPLAY");
@@ -86,21 +121,22 @@ bool OpenDisplay() {
                  ToUtf8(AppTitle()).c_str(), name.c_str());
     return false;
   }
-  Fl::background(240, 240, 240);  // the face colour of dialogs and buttons
   if (const char* dpi = XGetDefault(display, "Xft", "dpi")) {
     const int value = static_cast<int>(std::strtod(dpi, nullptr) + 0.5);
     if (value >= 24 && value <= 960) g_dpi = value;
   }
+  if (const char* contrast = XGetDefault(display, "Pellorn", "highContrast")) g_highContrast = IsTrue(contrast);
+  UseSystemColours();
   return true;
 }
 
 int Dpi() { return g_dpi; }
 
-FontChoice FontFor(const FontDesign* font, int dpi) {
-  if (!font) return {FaceFor(kDefaultFontFamily, false, false), PointsToPixels(kDefaultFontPoints, dpi)};
-  return {FaceFor(font->name, font->weight >= 700, font->italic), PointsToPixels(font->size, dpi)};
-}
+bool HighContrast() { return g_highContrast; }
 
-int MenuBarHeight() { return TwipsToPixels(kMenuBarTwips, g_dpi); }
+FontChoice FontFor(const FontDesign* font, int pixels) {
+  if (!font) return {FaceFor(kDefaultFontFamily, false, false), pixels};
+  return {FaceFor(font->name, font->weight >= 700, font->italic), pixels};
+}
 
 }  // namespace rt::host

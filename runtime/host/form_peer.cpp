@@ -66,10 +66,14 @@ class FltkFormPeer final : public FormPeer, public WindowEvents {
 
   bool OnEvent(int event) override;
   void OnDestroyed() override { form_.OnWindowDestroyed(); }  // destroys this peer
+  bool OnMinimized() override { return form_.OnMinimized(); }
   FormWindow* window() const { return window_; }
 
  private:
   void Build();
+  Point Position() const;
+  void Stack();
+  std::vector<std::size_t> Stacked() const;
   Fl_Widget* MakeControl(std::size_t slot, const PixelRect& r);
   bool OnKey(int event);
   void Focus(std::optional<std::size_t> slot);
@@ -105,7 +109,7 @@ std::vector<std::size_t> MenuSlots(const FormDesign& design) {
 }
 
 FltkFormPeer::FltkFormPeer(Form& form)
-    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi())), menuSlots_(MenuSlots(design_)),
+    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi(), HighContrast())), menuSlots_(MenuSlots(design_)),
       menuKeys_(menuSlots_.size()) {
   Build();
 }
@@ -122,9 +126,11 @@ FltkFormPeer::~FltkFormPeer() {
 
 void FltkFormPeer::Build() {
   const auto& controls = design_.controls;
-  clientTop_ = menuSlots_.empty() ? 0 : MenuBarHeight();
+  clientTop_ = layout_.menuBand;
   const int width = layout_.clientWidth;
-  window_ = new FormWindow(layout_.origin.x, layout_.origin.y, width, layout_.clientHeight + clientTop_);
+  const Point at = Position();
+  window_ = new FormWindow(at.x, at.y, width, layout_.clientHeight + clientTop_);
+  window_->color(FltkColour(layout_.background));
   window_->callback(&FltkFormPeer::OnWindow, this);
   window_->SetEvents(this);
   captions_.resize(controls.size());
@@ -134,16 +140,18 @@ void FltkFormPeer::Build() {
   window_->begin();
   if (!menuSlots_.empty()) {
     menuBar_ = new MenuBar(0, 0, width, clientTop_);
-    const FontChoice font = FontFor(nullptr);
+    const FontChoice font = FontFor(nullptr, layout_.fontPixels[menuSlots_[0]]);
     menuBar_->labelfont(font.face);
     menuBar_->labelsize(font.size);
+    menuBar_->color(FltkColour(layout_.background));
+    menuBar_->labelcolor(FltkColour(layout_.colours[menuSlots_[0]]));
     menuBar_->onChoose = [this](std::size_t entry) {
       Highlight(std::nullopt);
       form_.OnClick(menuSlots_[entry]);
     };
   }
-  // Controls in stored order, which is also their drawing order; frames hold
-  // the controls that name them as container.
+  // Controls in stored order; frames hold the controls that name them as
+  // container. Their drawing order is the plan's, set once they all exist.
   std::map<std::string, Fl_Group*> frames;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlDesign& c = controls[i];
@@ -157,6 +165,43 @@ void FltkFormPeer::Build() {
     window_->begin();
   }
   window_->end();
+  Stack();
+}
+
+// The stored position, moved into the work area of the screen it lands on.
+Point FltkFormPeer::Position() const {
+  if (design_.startUpPosition != StartUpPosition::Manual) return layout_.origin;
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h, layout_.origin.x, layout_.origin.y);
+  return FitIntoWorkArea({layout_.origin.x, layout_.origin.y, layout_.clientWidth, layout_.clientHeight + layout_.menuBand},
+                         {x, y, w, h});
+}
+
+// FLTK draws a group's children first to last, so the last one drawn is on
+// top: each widget goes to the end of its group, from the bottom of the
+// plan's stacking order up.
+void FltkFormPeer::Stack() {
+  for (auto slot = layout_.stacking.rbegin(); slot != layout_.stacking.rend(); ++slot) {
+    Fl_Widget* widget = widgets_[*slot];
+    if (widget && widget->parent()) widget->parent()->add(widget);
+  }
+}
+
+// The controls as FLTK stacks them, top first: a group's children lie above
+// the group.
+std::vector<std::size_t> FltkFormPeer::Stacked() const {
+  std::vector<std::size_t> order;
+  const auto walk = [&](Fl_Group& group, const auto& self) -> void {
+    for (int i = group.children(); i-- > 0;) {
+      Fl_Widget* child = group.child(i);
+      const auto found = std::find(widgets_.begin(), widgets_.end(), child);
+      if (found == widgets_.end()) continue;
+      if (Fl_Group* inner = child->as_group()) self(*inner, self);
+      order.push_back(static_cast<std::size_t>(found - widgets_.begin()));
+    }
+  };
+  walk(*window_, walk);
+  return order;
 }
 
 Fl_Widget* FltkFormPeer::MakeControl(std::size_t slot, const PixelRect& r) {
@@ -186,15 +231,15 @@ Fl_Widget* FltkFormPeer::MakeControl(std::size_t slot, const PixelRect& r) {
       widget = new PictureBox(r.x, r.y, r.w, r.h, c.showsAppIcon ? AppIcon::At(layout_.iconSize).image() : nullptr);
       break;
     case ControlKind::Line:
-      widget = new LineWidget(r, c.foreColor.value_or(0));
+      widget = new LineWidget(r, layout_.colours[slot]);
       break;
     case ControlKind::Menu:
       return nullptr;
   }
-  const FontChoice font = FontFor(c.font ? &*c.font : nullptr);
+  const FontChoice font = FontFor(c.font ? &*c.font : nullptr, layout_.fontPixels[slot]);
   widget->labelfont(font.face);
   widget->labelsize(font.size);
-  if (c.foreColor && c.kind != ControlKind::Line) widget->labelcolor(FltkColour(*c.foreColor));
+  if (c.kind != ControlKind::Line) widget->labelcolor(FltkColour(layout_.colours[slot]));
   if (!c.visible) widget->hide();
   return widget;
 }
@@ -310,9 +355,12 @@ void FltkFormPeer::Highlight(std::optional<std::size_t> entry) {
   if (window_->shown()) Publish();
 }
 
+// Top of the stacking order first, then the menu entries.
 std::string FltkFormPeer::Describe() const {
   std::string description;
-  for (std::size_t i = 0; i < design_.controls.size(); ++i) {
+  std::vector<std::size_t> order = Stacked();
+  order.insert(order.end(), menuSlots_.begin(), menuSlots_.end());
+  for (std::size_t i : order) {
     const ControlDesign& c = design_.controls[i];
     const Fl_Widget* w = widgets_[i];
     PixelRect rect = layout_.controls[i];
@@ -354,11 +402,11 @@ std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<h
 
 void WaitForEvents() { Fl::wait(); }
 
-void EndProgram() {
+void EndProgram(int status) {
   while (Fl_Window* window = Fl::first_window()) window->hide();
   if (fl_display) XSync(fl_display, False);
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(status);
 }
 
 }  // namespace rt::platform

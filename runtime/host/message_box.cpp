@@ -7,6 +7,7 @@
 
 #include "display.h"
 #include "controls.h"
+#include "rt/layout.h"
 #include "rt/platform.h"
 #include "rt/twips.h"
 
@@ -15,28 +16,32 @@ namespace {
 
 class MessageBoxWindow final : public WindowEvents {
  public:
-  MessageBoxWindow(const Text& prompt, const Text& title, Fl_Window* owner);
+  MessageBoxWindow(const Text& prompt, const Text& title, Fl_Window* owner, int dpi);
   ~MessageBoxWindow() { window_.SetEvents(nullptr); }
   void Run();
 
   bool OnEvent(int event) override;
   void OnDestroyed() override { done_ = true; }
+  bool OnMinimized() override { return true; }  // it has no taskbar button either
 
  private:
   Text prompt_;
-  FontChoice font_ = FontFor(nullptr);
+  int dpi_;
+  FontChoice font_;
   int margin_, textW_, textH_, buttonW_, buttonH_;
   FormWindow window_;
   LabelBox label_;
   CommandButton ok_;
   Fl_Window* owner_;
   bool done_ = false;
+
+  int Px(int twips) const { return TwipsToPixels(twips, dpi_); }
 };
 
-int Px(int twips) { return TwipsToPixels(twips, Dpi()); }
-
-MessageBoxWindow::MessageBoxWindow(const Text& prompt, const Text& title, Fl_Window* owner)
+MessageBoxWindow::MessageBoxWindow(const Text& prompt, const Text& title, Fl_Window* owner, int dpi)
     : prompt_(prompt),
+      dpi_(dpi),
+      font_(FontFor(nullptr, PointsToPixels(kDefaultFontPoints, dpi))),
       margin_(Px(180)),
       textW_(Px(6000)),  // long messages wrap at about four inches
       textH_(0),
@@ -109,7 +114,7 @@ bool MessageBoxWindow::OnEvent(int event) {
 namespace rt::platform {
 
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title, FormPeer* owner) {
-  host::MessageBoxWindow box(prompt, title, owner ? host::WindowOf(*owner) : nullptr);
+  host::MessageBoxWindow box(prompt, title, owner ? host::WindowOf(*owner) : nullptr, host::Dpi());
   // Modal to its owner, as a native box is: the owner takes no input while
   // it shows, and is enabled again before the box goes.
   if (owner) owner->SetEnabled(false);

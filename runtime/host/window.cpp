@@ -132,9 +132,12 @@ int OnSystemEvent(void* event, void*) {
     case UnmapNotify:
       // A window the program still shows was minimized (a window manager
       // may offer that whatever the hints say) or unmapped from outside:
-      // with no taskbar button it would have no way back, so it comes back.
-      if (x->xunmap.event == x->xunmap.window && FormWindow::Find(x->xunmap.window))
-        Fl::add_timeout(0.0, &ShowAgain, reinterpret_cast<void*>(x->xunmap.window));
+      // the form says whether it comes back (rt::Form::OnMinimized).
+      if (x->xunmap.event == x->xunmap.window) {
+        FormWindow* window = FormWindow::Find(x->xunmap.window);
+        if (window && window->events() && window->events()->OnMinimized())
+          Fl::add_timeout(0.0, &ShowAgain, reinterpret_cast<void*>(x->xunmap.window));
+      }
       return 0;
     case MapNotify:
       // A new window is the active one, as on Windows. A window manager sees

@@ -1,7 +1,7 @@
-// The Windows form peer: a loaded form as a native window with standard
-// controls, placed from the forms engine's layout at the window's DPI, with
-// the keyboard, focus and modality the engine decides; the message loop, the
-// message box and the end of the program.
+// The Windows form peer: a loaded form as a native dialog window with
+// standard controls, drawn from the forms engine's render plan at the
+// window's DPI and contrast, with the keyboard, focus and modality the engine
+// decides; the message loop, the message box and the end of the program.
 #include "win32.h"  // first: the Windows headers
 
 #include <commctrl.h>
@@ -28,8 +28,9 @@
 namespace rt::win32 {
 namespace {
 
-constexpr wchar_t kFormClass[] = L"PellornForm";
 constexpr int kFirstControlId = 100;  // a control's id is this plus its slot; menu entries too
+constexpr UINT kShowAgain = WM_APP;   // posted by a minimized form that comes back
+constexpr UINT_PTR kSubclassId = 1;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -63,6 +64,28 @@ int DpiOf(HWND window) {
   return SystemDpi();
 }
 
+bool HighContrastOn() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+// A colour of the plan: the design's, or the system's own (GetSysColor).
+COLORREF Resolve(Colour colour) {
+  return IsSystemColour(colour) ? GetSysColor(SystemColourIndex(colour)) : ColorRef(colour);
+}
+
+// The dialog procedure of a form's window: the peer's subclass handles what
+// it handles first, and this leaves the rest to DefDlgProc's defaults.
+INT_PTR CALLBACK DefaultsOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// Raises rt::Error when a window could not be created.
+HWND Created(HWND window) {
+  if (!window) throw Error(ErrorKind::OutOfMemory, "cannot create a window");
+  return window;
+}
+
 // Only under per-monitor v2 does Windows scale the frame and the menu bar
 // with the window's DPI; otherwise they keep the system's metrics.
 bool FrameFollowsDpi() {
@@ -70,12 +93,6 @@ bool FrameFollowsDpi() {
   const auto context = SystemFunction<Context(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
   const auto equal = SystemFunction<BOOL(WINAPI*)(Context, Context)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
   return context && equal && equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-}
-
-int SystemMetricAt(int metric, int dpi) {
-  if (auto forDpi = SystemFunction<int(WINAPI*)(int, UINT)>(L"user32.dll", "GetSystemMetricsForDpi"))
-    return forDpi(metric, static_cast<UINT>(dpi));
-  return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
 }
 
 // The one 32 x 32 image of the icon resource, decoded once; empty when it
@@ -107,23 +124,30 @@ const Image& IconResourceImage() {
 Icon AppIcon(int size) {
   if (IconResourceImage().argb.empty()) return nullptr;
   const Image image = ScaleImage(IconResourceImage(), size);
-  // A 32-bit colour bitmap with its alpha; the mask is then not used.
+  // A 32-bit colour bitmap with its alpha, and the AND mask from the alpha
+  // for what draws without it: 1 where the icon is transparent. Monochrome
+  // rows are padded to 16 bits.
+  const int stride = (size + 15) / 16 * 2;
+  std::vector<BYTE> maskBits(static_cast<std::size_t>(stride * size));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if ((image.argb[static_cast<std::size_t>(y * size + x)] >> 24) < 0x80)
+        maskBits[static_cast<std::size_t>(y * stride + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   const Owned<HBITMAP, &DeleteObject> colour(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  const Owned<HBITMAP, &DeleteObject> mask(CreateBitmap(size, size, 1, 1, nullptr));
+  const Owned<HBITMAP, &DeleteObject> mask(CreateBitmap(size, size, 1, 1, maskBits.data()));
   if (!colour || !mask || !bits) return nullptr;
   std::memcpy(bits, image.argb.data(), image.argb.size() * sizeof(std::uint32_t));  // 0xAARRGGBB is BGRA in memory
   ICONINFO icon{TRUE, 0, 0, mask.get(), colour.get()};
   return Icon(CreateIconIndirect(&icon));
 }
 
-// The design's font, or else the system's message font, at `dpi`.
-Font FontAt(int dpi, const FontDesign* design) {
+// The design's font, or else the system's message font, `pixels` high (the em).
+Font FontAt(int pixels, const FontDesign* design) {
   LOGFONTW font{};
   if (design) {
-    font.lfHeight = -PointsToPixels(design->size, dpi);
     font.lfWeight = design->weight;
     font.lfItalic = design->italic;
     font.lfUnderline = design->underline;
@@ -131,17 +155,12 @@ Font FontAt(int dpi, const FontDesign* design) {
     font.lfCharSet = static_cast<BYTE>(design->charset);
     MultiByteToWideChar(CP_UTF8, 0, design->name, -1, font.lfFaceName, LF_FACESIZE);
   } else {
-    using ForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (auto forDpi = SystemFunction<ForDpi>(L"user32.dll", "SystemParametersInfoForDpi")) {
-      forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi));
-    } else {
-      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-      metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, SystemDpi());
-    }
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     font = metrics.lfMessageFont;
   }
+  font.lfHeight = -pixels;
   return Font(CreateFontIndirectW(&font));
 }
 
@@ -175,12 +194,17 @@ class Win32FormPeer final : public FormPeer {
   void Copy();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR peer);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   DWORD Style() const;
   DWORD ExStyle() const { return design_.borderStyle == BorderStyle::FixedDialog ? WS_EX_DLGMODALFRAME : 0; }
+  void Destroy();
   void CreateControls();
+  void Stack();
   void Place();
+  void Restyle();
+  POINT Position(const RECT& frame) const;
   void SetIcons();
   RECT Frame(const FormLayout& layout) const;
   std::optional<std::size_t> SlotOf(HWND control) const;
@@ -188,6 +212,7 @@ class Win32FormPeer final : public FormPeer {
   void OnActivate(WPARAM state);
   void OnCommand(int id, int code);
   LRESULT OnControlColour(HDC dc, HWND control);
+  HBRUSH Background() const { return GetSysColorBrush(SystemColourIndex(layout_.background)); }
   void OnDpiChanged(int dpi, const RECT& suggested);
   void Paint();
 
@@ -197,61 +222,89 @@ class Win32FormPeer final : public FormPeer {
   HMENU menu_ = nullptr;   // goes with the window
   FormLayout layout_;
   std::vector<HWND> controls_;  // by slot, null for lines and menus; they go with the window
-  Font font_;
-  std::vector<Font> ownFonts_;  // by slot, for controls with a font of their own
+  std::vector<Font> fonts_;  // by slot
   Icon bigIcon_, smallIcon_, pictureIcon_;
 };
 
+// No WS_CLIPCHILDREN, as dialogs: the form's background then lies under
+// what a group box and a transparent label leave unpainted.
 DWORD Win32FormPeer::Style() const {
   switch (design_.borderStyle) {
-    case BorderStyle::NoBorder: return WS_POPUP | WS_CLIPCHILDREN;
+    case BorderStyle::NoBorder: return WS_POPUP;
     case BorderStyle::FixedDialog:
-    case BorderStyle::FixedSingle: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    case BorderStyle::Sizable: return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    case BorderStyle::FixedSingle: return WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    case BorderStyle::Sizable: return WS_OVERLAPPEDWINDOW;
   }
   return WS_POPUP;
 }
 
+// The window is of the system's dialog class (#32770), so assistive
+// technology sees a dialog and reads its texts when it appears. The class's
+// own procedure, DefDlgProc, handles what the peer leaves to it; the peer
+// takes the messages first through a comctl32 subclass.
 Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), menu_(MenuBar(design_)) {
-  static const bool registered = [] {
+  static const bool initialised = [] {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&common);
-    WNDCLASSEXW formClass{};
-    formClass.cbSize = sizeof formClass;
-    formClass.lpfnWndProc = &Win32FormPeer::WindowProc;
-    formClass.hInstance = Instance();
-    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    formClass.lpszClassName = kFormClass;
-    return RegisterClassExW(&formClass) != 0;
+    return InitCommonControlsEx(&common) != FALSE;
   }();
-  (void)registered;
+  (void)initialised;
 
   // Windows places only overlapped windows at its default position, so a
   // form placed by the system starts overlapped and takes its style after.
   const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  window_ = CreateWindowExW(ExStyle(), kFormClass, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
-                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, HiddenOwner(), menu_,
-                            Instance(), this);
-  SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
-  if (Style() & WS_SYSMENU) {
-    const HMENU system = GetSystemMenu(window_, FALSE);
-    for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
+  const HWND owner = HiddenOwner();
+  window_ = owner ? CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
+                                    manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, owner, menu_,
+                                    Instance(), nullptr)
+                  : nullptr;
+  if (!window_) {
+    if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+    Created(nullptr);
   }
-  CreateControls();
-  layout_ = LayoutAt(design_, DpiOf(window_));
+  SetWindowLongPtrW(window_, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&DefaultsOnly));
+  SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  try {
+    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
+    if (Style() & WS_SYSMENU) {
+      const HMENU system = GetSystemMenu(window_, FALSE);
+      for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
+    }
+    CreateControls();
+  } catch (...) {
+    Destroy();  // the form stays unloaded
+    throw;
+  }
+  layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
+  Stack();
   Place();
   const RECT frame = Frame(layout_);  // left and top are the border's, negative
-  SetWindowPos(window_, nullptr, layout_.origin.x + frame.left, layout_.origin.y + frame.top,
-               frame.right - frame.left, frame.bottom - frame.top,
+  const POINT at = manual ? Position(frame) : POINT{};
+  SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
 }
 
-Win32FormPeer::~Win32FormPeer() {
+Win32FormPeer::~Win32FormPeer() { Destroy(); }
+
+// Detached first: what the window sends while it goes is not the form's.
+void Win32FormPeer::Destroy() {
   if (!window_) return;
-  // Detached first: what the window sends while it goes is not the form's.
-  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  RemoveWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId);
   DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+// The stored position of the window's frame, moved by the least distance
+// that fits it into the work area of the monitor it lands on.
+POINT Win32FormPeer::Position(const RECT& frame) const {
+  const RECT stored{layout_.origin.x + frame.left, layout_.origin.y + frame.top, layout_.origin.x + frame.right,
+                    layout_.origin.y + frame.bottom};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&stored, MONITOR_DEFAULTTONEAREST), &monitor)) return {stored.left, stored.top};
+  const RECT& work = monitor.rcWork;
+  const Point at = FitIntoWorkArea({stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top},
+                                   {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  return {at.x, at.y};
 }
 
 void Win32FormPeer::CreateControls() {
@@ -281,32 +334,47 @@ void Win32FormPeer::CreateControls() {
       case ControlKind::Menu:
         continue;  // lines are painted by the form; menus are in the menu bar
     }
-    controls_[i] = CreateWindowExW(0, windowClass, L"", style, 0, 0, 0, 0, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), Instance(),
-                                   nullptr);
-    // A group box covers the controls it holds; below them it does not hide them.
-    if (c.kind == ControlKind::Frame)
-      SetWindowPos(controls_[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    controls_[i] = Created(CreateWindowExW(0, windowClass, L"", style, 0, 0, 0, 0, window_,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+                                           Instance(), nullptr));
+  }
+}
+
+// The plan's stacking order, in one pass once every control exists: each
+// control goes right below the one above it, the first to the top.
+void Win32FormPeer::Stack() {
+  HWND above = HWND_TOP;
+  for (std::size_t slot : layout_.stacking) {
+    if (!controls_[slot]) continue;
+    SetWindowPos(controls_[slot], above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = controls_[slot];
   }
 }
 
 // The controls, their fonts and the icons at the layout's DPI. New fonts and
 // icons replace the old ones only once no control uses those.
 void Win32FormPeer::Place() {
-  Font font = FontAt(layout_.dpi, nullptr);
-  std::vector<Font> ownFonts(design_.controls.size());
+  std::vector<Font> fonts(design_.controls.size());
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     if (!controls_[i]) continue;
     const PixelRect& r = layout_.controls[i];
     MoveWindow(controls_[i], r.x, r.y, r.w, r.h, FALSE);
-    if (c.font) ownFonts[i] = FontAt(layout_.dpi, &*c.font);
-    const HFONT used = c.font ? ownFonts[i].get() : font.get();
-    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(used), FALSE);
+    fonts[i] = FontAt(layout_.fontPixels[i], c.font ? &*c.font : nullptr);
+    SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fonts[i].get()), FALSE);
   }
-  font_ = std::move(font);
-  ownFonts_ = std::move(ownFonts);
+  fonts_ = std::move(fonts);
   SetIcons();
+}
+
+// The system's colours or the contrast changed: the plan is made again, and
+// the controls, which keep brushes of their own, hear of it too.
+void Win32FormPeer::Restyle() {
+  layout_ = LayoutAt(design_, layout_.dpi, HighContrastOn());
+  Place();
+  for (HWND control : controls_)
+    if (control) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
 }
 
 void Win32FormPeer::SetIcons() {
@@ -319,8 +387,8 @@ void Win32FormPeer::SetIcons() {
   }
   pictureIcon_ = std::move(picture);
   if (!design_.showsAppIcon) return;
-  Icon big = AppIcon(SystemMetricAt(SM_CXICON, layout_.dpi));
-  Icon small = AppIcon(SystemMetricAt(SM_CXSMICON, layout_.dpi));
+  Icon big = AppIcon(layout_.iconSize);
+  Icon small = AppIcon(layout_.smallIconSize);
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
   bigIcon_ = std::move(big);
@@ -399,7 +467,11 @@ void Win32FormPeer::Copy() {
   if (!data) return;
   std::memcpy(data, text.c_str(), bytes);
   GlobalUnlock(memory.get());
-  if (!OpenClipboard(window_)) return;
+  // A clipboard viewer or manager may hold it for a moment: a few tries
+  // within about 100 ms.
+  bool open = false;
+  for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(window_)); ++attempt) Sleep(10);
+  if (!open) return;
   EmptyClipboard();
   if (SetClipboardData(CF_UNICODETEXT, memory.get())) memory.release();  // the clipboard's now
   CloseClipboard();
@@ -425,17 +497,18 @@ void Win32FormPeer::OnCommand(int id, int code) {
   if (code == BN_CLICKED) form_.OnClick(static_cast<std::size_t>(id - kFirstControlId));
 }
 
+// Labels and the group box: text in the plan's colour, on the form's face
+// unless the label is transparent.
 LRESULT Win32FormPeer::OnControlColour(HDC dc, HWND control) {
   const auto slot = SlotOf(control);
-  const ControlDesign* c = slot ? &design_.controls[*slot] : nullptr;
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, c && c->foreColor ? ColorRef(*c->foreColor) : GetSysColor(COLOR_BTNTEXT));
-  const bool transparent = c && c->backStyle == BackStyle::Transparent;
-  return reinterpret_cast<LRESULT>(transparent ? GetStockObject(NULL_BRUSH) : GetSysColorBrush(COLOR_BTNFACE));
+  SetTextColor(dc, Resolve(slot ? layout_.colours[*slot] : system_colour::kButtonText));
+  const bool transparent = slot && design_.controls[*slot].backStyle == BackStyle::Transparent;
+  return reinterpret_cast<LRESULT>(transparent ? GetStockObject(NULL_BRUSH) : Background());
 }
 
 void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
-  layout_ = LayoutAt(design_, dpi);
+  layout_ = LayoutAt(design_, dpi, HighContrastOn());
   Place();
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -452,20 +525,21 @@ void Win32FormPeer::Paint() {
     if (c.kind != ControlKind::Line || !c.visible || c.borderStyle == LineStyle::Transparent) continue;
     const PixelRect& r = layout_.controls[i];
     const RECT band{r.x, r.y, r.x + r.w, r.y + r.h};
-    const Brush brush(CreateSolidBrush(ColorRef(c.foreColor.value_or(0))));
+    const Brush brush(CreateSolidBrush(Resolve(layout_.colours[i])));
     FillRect(dc, &band, brush.get());
   }
   EndPaint(window_, &paint);
 }
 
-LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* peer = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    peer->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+// The boundary between Windows and the program: an error that event code
+// raises stops here, since it cannot unwind through user32's frames.
+LRESULT CALLBACK Win32FormPeer::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR peer) {
+  try {
+    return reinterpret_cast<Win32FormPeer*>(peer)->Handle(message, wParam, lParam);
+  } catch (...) {
+    EndOnEscapedError();
   }
-  auto* peer = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return peer ? peer->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
 // Handlers that reach the form may destroy this peer: nothing follows them.
@@ -481,13 +555,34 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto button = ButtonForKey(design_, Key::Enter, SlotOf(GetFocus()));
       return button ? MAKELRESULT(kFirstControlId + *button, DC_HASDEFID) : 0;
     }
+    case WM_SETFOCUS:  // not DefDlgProc's choice of control: the engine's
+      Focus(form_.OnActivate());
+      return 0;
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:  // the group box's caption; push buttons keep the system's colours
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(window_, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, Background());
+      return 1;
+    }
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      Restyle();
+      return DefSubclassProc(window_, message, wParam, lParam);
+    case WM_SIZE:
+      // Restored once the minimize is over, not from inside it.
+      if (wParam == SIZE_MINIMIZED && form_.OnMinimized()) PostMessageW(window_, kShowAgain, 0, 0);
+      return DefSubclassProc(window_, message, wParam, lParam);
+    case kShowAgain:
+      ShowWindow(window_, SW_RESTORE);
+      return 0;
     case WM_GETDPISCALEDSIZE: {
-      const RECT frame = Frame(LayoutAt(design_, static_cast<int>(wParam)));
+      const RECT frame = Frame(LayoutAt(design_, static_cast<int>(wParam), layout_.highContrast));
       *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left, frame.bottom - frame.top};
       return TRUE;
     }
@@ -499,12 +594,12 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       // The peer detaches before it destroys the window: this one came from outside.
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      RemoveWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId);
       window_ = nullptr;
       form_.OnWindowDestroyed();
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return DefSubclassProc(window_, message, wParam, lParam);
   }
 }
 
@@ -529,7 +624,7 @@ std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<w
 void WaitForEvents() {
   MSG message;
   const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-  if (got == 0 || got == -1) EndProgram();
+  if (got == 0 || got == -1) EndProgram(got == 0 ? 0 : 1);
   if (win32::Win32FormPeer* active = win32::ActivePeer()) {
     if (win32::IsCopyKey(message)) {
       active->Copy();
@@ -553,9 +648,9 @@ MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, con
 }
 
 // At once: no destructor or DLL detach runs, and the system destroys the windows.
-void EndProgram() {
-  TerminateProcess(GetCurrentProcess(), 0);
-  std::_Exit(0);  // not reached; says so to the compiler
+void EndProgram(int status) {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  std::_Exit(status);  // not reached; says so to the compiler
 }
 
 }  // namespace rt::platform

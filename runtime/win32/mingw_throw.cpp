@@ -3,8 +3,10 @@
 // own exceptions (length_error, logic_error, out_of_range and the rest), and
 // with them come the copy-on-write exception strings and both string
 // instantiations: about half of the executable. This file defines the five
-// raising helpers that this program's code reaches, as a plain abort, so the
-// linker never takes that file. Built for mingw-w64 only.
+// raising helpers that this program's code reaches, so the linker never
+// takes that file. They end the program the way every error that escapes
+// event code ends it: one message box with the application title, then
+// failure status (rt::EndOnError). Built for mingw-w64 only.
 //
 // Why that is sound: each of them reports a caller's mistake, never a
 // condition of the machine or of the user's input, and none of them can
@@ -20,14 +22,14 @@
 //   insert() or replace(). The only such call is an insert at position 0.
 // The runtime's own failures are rt::Error, which derives from
 // std::exception alone, and still reach their handlers as before.
-#include <cstdlib>
+#include "rt/forms.h"
 
 namespace std {
 
-[[noreturn]] void __throw_bad_alloc() { std::abort(); }
-[[noreturn]] void __throw_bad_array_new_length() { std::abort(); }
-[[noreturn]] void __throw_length_error(const char*) { std::abort(); }
-[[noreturn]] void __throw_logic_error(const char*) { std::abort(); }
-[[noreturn]] void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
+[[noreturn]] void __throw_bad_alloc() { rt::EndOnError("out of memory"); }
+[[noreturn]] void __throw_bad_array_new_length() { rt::EndOnError("out of memory"); }
+[[noreturn]] void __throw_length_error(const char*) { rt::EndOnError("out of memory"); }
+[[noreturn]] void __throw_logic_error(const char*) { rt::EndOnError("invalid argument"); }
+[[noreturn]] void __throw_out_of_range_fmt(const char*, ...) { rt::EndOnError("subscript out of range"); }
 
 }  // namespace std

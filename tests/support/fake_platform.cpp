@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "rt/error.h"
 #include "rt/platform.h"
 
 namespace fake {
@@ -17,7 +18,7 @@ namespace {
 class Peer final : public rt::FormPeer {
  public:
   explicit Peer(rt::Form& form) : name_(form.Design().name) {
-    if (Get().failCreate) throw std::runtime_error("no window");
+    if (Get().failCreate) throw rt::Error(rt::ErrorKind::OutOfMemory, "cannot create a window");
     Get().events.push_back("create " + name_);
     Get().peers[this] = name_;
   }
@@ -59,11 +60,11 @@ MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const T
   fake::Get().messageBoxes.push_back({prompt, buttons, title, owner ? fake::Get().peers.at(owner) : ""});
   // Modal to its owner, as a native box is.
   if (owner) owner->SetEnabled(false);
-  if (auto whileShown = std::move(fake::Get().whileMessageBox)) whileShown();
+  if (auto during = std::move(fake::Get().onMessage)) during();
   if (owner) owner->SetEnabled(true);
   return MessageResult::Ok;
 }
 
-void EndProgram() { throw fake::Ended{}; }
+void EndProgram(int status) { throw fake::Ended{status}; }
 
 }  // namespace rt::platform

@@ -18,7 +18,9 @@ struct MessageBox {
   std::string owner;  // the owning form's name, or empty
 };
 
-struct Ended {};  // thrown by rt::End()
+struct Ended {  // thrown by rt::End() and the end on an error
+  int status = 0;
+};
 
 struct Platform {
   // "create NAME", "caption NAME TEXT", "show NAME [modal] [owner NAME]",
@@ -26,7 +28,7 @@ struct Platform {
   std::vector<std::string> events;
   std::vector<MessageBox> messageBoxes;
   std::function<void()> onWait;  // what happens while a modal form waits for events
-  std::function<void()> whileMessageBox;  // what happens while a message box shows
+  std::function<void()> onMessage;  // what happens while a message box is open
   bool failCreate = false;       // creating a window fails
   std::map<const rt::FormPeer*, std::string> peers;  // live peers by form name
   void Reset() { *this = Platform{}; }

@@ -63,7 +63,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+const char* g_screen = "1280x1024x24";
+
 }  // namespace
+
+void VirtualDisplay::UseScreen(const char* geometry) { g_screen = geometry; }
 
 VirtualDisplay& VirtualDisplay::Get() {
   static VirtualDisplay display;
@@ -75,7 +79,7 @@ VirtualDisplay::VirtualDisplay() {
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   const std::string fd = std::to_string(fds[1]);
   // SIGTERM lets the server remove its lock file and socket.
-  server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, SIGTERM);
+  server_ = Spawn({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", g_screen, "-nolisten", "tcp"}, {}, SIGTERM);
   close(fds[1]);
   std::string number;
   char c;
@@ -120,10 +124,10 @@ VirtualDisplay::~VirtualDisplay() {
   }
 }
 
-void VirtualDisplay::SetDpi(int dpi) {
+void VirtualDisplay::SetDpi(int dpi, const std::string& more) {
   const Window root = DefaultRootWindow(display_);
   const Atom resources = XInternAtom(display_, "RESOURCE_MANAGER", False);
-  const std::string value = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  const std::string value = "Xft.dpi:\t" + std::to_string(dpi) + "\n" + more;
   XChangeProperty(display_, root, resources, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
   XSync(display_, False);
@@ -262,6 +266,20 @@ Rect Geometry(Window w) {
   Window child;
   XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
   return {x, y, attributes.width, attributes.height};
+}
+
+std::vector<std::string> ControlOrder(Window w) {
+  std::vector<std::string> names;
+  std::istringstream lines(StringProperty(w, "_PELLORN_CONTROLS"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream parts(line);
+    std::string name, index;
+    std::getline(parts, name, '\t');
+    std::getline(parts, index, '\t');
+    names.push_back(index == "-1" ? name : name + "(" + index + ")");
+  }
+  return names;
 }
 
 std::map<std::string, Control> Controls(Window w) {

@@ -23,9 +23,12 @@ constexpr std::chrono::seconds kPatience{10};
 class VirtualDisplay {
  public:
   static VirtualDisplay& Get();
+  // The screen's size and depth, as Xvfb takes them ("1280x1024x24", the
+  // default); only before the first Get().
+  static void UseScreen(const char* geometry);
   Display* display() const { return display_; }
-  // Sets Xft.dpi in the root window's resources.
-  void SetDpi(int dpi);
+  // Sets Xft.dpi in the root window's resources, and any `more` resource lines.
+  void SetDpi(int dpi, const std::string& more = "");
   // Starts openbox on the display, as users run it, and waits until it
   // manages the screen.
   void StartWindowManager();
@@ -82,6 +85,9 @@ std::vector<std::string> AtomsProperty(Window w, const char* property);
 Window WindowProperty(Window w, const char* property);
 Rect Geometry(Window w);  // position on the root window and size
 std::map<std::string, Control> Controls(Window w);  // by "name" or "name(index)"
+// The names in Controls(), in the order the window publishes them: the top
+// of the stacking order first, then the menu entries.
+std::vector<std::string> ControlOrder(Window w);
 
 // Real input: moves the pointer and clicks, at a point of the window.
 void Click(Window w, int x, int y);

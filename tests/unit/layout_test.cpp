@@ -27,7 +27,7 @@ class ControlLayout : public testing::TestWithParam<Case> {};
 
 TEST_P(ControlLayout, IsWhereTheDesignPutsIt) {
   const Case& c = GetParam();
-  EXPECT_EQ(rt::LayoutAt(DesignOf(c.form), c.dpi).controls[FormOf(c.form).ControlSlot(c.control, c.index)], c.rect);
+  EXPECT_EQ(rt::LayoutAt(DesignOf(c.form), c.dpi, false).controls[FormOf(c.form).ControlSlot(c.control, c.index)], c.rect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +62,7 @@ TEST(FormLayout, ClientAreaAndManualOriginFollowTheDpi) {
   for (const Window& w : {Window{DesignOf("Orvel"), 96, 312, 162, 10, 48},
                           Window{DesignOf("frmAbout"), 96, 382, 237, 156, 129},
                           Window{DesignOf("frmAbout"), 144, 573, 356, 234, 194}}) {
-    const rt::FormLayout layout = rt::LayoutAt(w.design, w.dpi);
+    const rt::FormLayout layout = rt::LayoutAt(w.design, w.dpi, false);
     SCOPED_TRACE(std::string(w.design.name) + " at " + std::to_string(w.dpi));
     EXPECT_EQ(layout.clientWidth, w.width);
     EXPECT_EQ(layout.clientHeight, w.height);
@@ -81,7 +81,7 @@ TEST(FormLayout, TheIconScalesFrom96) {
 TEST(FormLayout, TheSeparatorsBandsNeverOverlapAndNeverVanish) {
   const rt::Form& about = FormOf("frmAbout");
   for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {  // Windows goes no lower than 96
-    const rt::FormLayout layout = rt::LayoutAt(about.Design(), dpi);
+    const rt::FormLayout layout = rt::LayoutAt(about.Design(), dpi, false);
     const rt::PixelRect grey = layout.controls[about.ControlSlot("Line1", 1)];
     const rt::PixelRect white = layout.controls[about.ControlSlot("Line1", 0)];
     EXPECT_GE(grey.h, 1) << dpi;

@@ -6,6 +6,7 @@
 
 #include "app/identity.h"
 #include "forms_fixture.h"
+#include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
 
@@ -85,7 +86,7 @@ TEST_F(Modality, ADialogDestroyedFromOutsideCountsAsUnloadedAndOpensAgain) {
 
 TEST_F(Modality, AFailedWindowCreationLeavesTheFormUnloaded) {
   fake::Get().failCreate = true;
-  EXPECT_THROW(about.Show(), std::runtime_error);
+  EXPECT_THROW(about.Show(), rt::Error);
   EXPECT_FALSE(about.IsLoaded());
   EXPECT_FALSE(rt::Form::AnyLoaded());
   fake::Get().failCreate = false;
@@ -111,7 +112,7 @@ TEST_F(Modality, WhileAMessageBoxShowsNoFormTakesInputAndTheBoxDisablesItsOwnerI
   notice.Show();
   OpenAbout([&] {
     const std::size_t start = fake::Get().events.size();
-    fake::Get().whileMessageBox = [&] {
+    fake::Get().onMessage = [&] {
       EXPECT_FALSE(about.IsEnabled()) << "the owner counts as disabled";
       EXPECT_FALSE(about.OnKey(rt::Key::Enter));
       EXPECT_TRUE(about.IsLoaded());

@@ -103,6 +103,10 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0, "a time stamp would make every build differ")
         self.assertEqual(header.CheckSum, self.pe.generate_checksum(), "the checksum matches the file")
 
+    def test_is_terminal_server_aware(self):
+        terminal_server_aware = 0x8000  # IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE
+        self.assertTrue(self.pe.OPTIONAL_HEADER.DllCharacteristics & terminal_server_aware)
+
     def test_imports_only_dlls_that_windows_ships(self):
         self.assertLessEqual(set(imports(self.pe)), SYSTEM_DLLS)
 

@@ -51,12 +51,12 @@ void Measure(rt::ControlKind kind, const rt::PixelRect& r, const std::string& la
 }
 
 void ExpectFits(const rt::Form& form, int dpi, const rt::Text& runtimeTitle) {
-  const rt::FormLayout layout = rt::LayoutAt(form.Design(), dpi);
+  const rt::FormLayout layout = rt::LayoutAt(form.Design(), dpi, false);
   for (std::size_t i = 0; i < form.Design().controls.size(); ++i) {
     const rt::ControlDesign& c = form.Design().controls[i];
     if (c.kind == rt::ControlKind::Menu || c.kind == rt::ControlKind::Line || c.kind == rt::ControlKind::PictureBox)
       continue;
-    const rt::host::FontChoice font = rt::host::FontFor(c.font ? &*c.font : nullptr, dpi);
+    const rt::host::FontChoice font = rt::host::FontFor(c.font ? &*c.font : nullptr, layout.fontPixels[i]);
     const rt::PixelRect& r = layout.controls[i];
     for (const rt::Text& caption : {rt::Text(c.caption), std::string(c.name) == "lblTitle" ? runtimeTitle : rt::Text()}) {
       if (caption.empty()) continue;
@@ -88,8 +88,10 @@ TEST_P(CaptionsFit, InBothForms) {
 TEST(DefaultFont, IsASansSerifOfEightPoints) {
   xtest::VirtualDisplay::Get();
   ASSERT_TRUE(rt::host::OpenDisplay());
-  EXPECT_EQ(rt::host::FontFor(nullptr, 96).size, 11);
-  EXPECT_EQ(rt::host::FontFor(nullptr, 144).size, 16);
+  const rt::Form& notice = rt::Instance<Orvel>();
+  const std::size_t ok = notice.ControlSlot("Command1");
+  EXPECT_EQ(rt::LayoutAt(notice.Design(), 96, false).fontPixels[ok], 11);
+  EXPECT_EQ(rt::LayoutAt(notice.Design(), 144, false).fontPixels[ok], 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(At96And144, CaptionsFit, testing::Values(96, 144),
@@ -107,10 +109,12 @@ AddressExtent MeasureInLabel2(const rt::Text& address, int dpi) {
   const rt::Form& notice = rt::Instance<Orvel>();
   const std::size_t slot = notice.ControlSlot("Label2");
   const rt::ControlDesign* label2 = &notice.Design().controls[slot];
-  const rt::PixelRect r = rt::LayoutAt(notice.Design(), dpi).controls[slot];
+  const rt::FormLayout layout = rt::LayoutAt(notice.Design(), dpi, false);
+  const rt::PixelRect r = layout.controls[slot];
   AddressExtent extent{0, 0, r.w, r.h};
   Measure(rt::ControlKind::Label, r, rt::host::PlainLabel(address, rt::ControlKind::Label),
-          rt::host::FontFor(label2->font ? &*label2->font : nullptr, dpi), extent.width, extent.height);
+          rt::host::FontFor(label2->font ? &*label2->font : nullptr, layout.fontPixels[slot]), extent.width,
+          extent.height);
   return extent;
 }
 

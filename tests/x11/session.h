@@ -13,10 +13,12 @@ inline const std::string kNotice = "Tolvarine";
 inline const std::string kAbout = "\xC3\x80 propos de Pellorn";  // "À propos de Pellorn" in UTF-8
 
 struct Session {
-  // At `dpi`; the display is back at 96 when the session ends.
-  explicit Session(int dpi = 96) : program((VirtualDisplay::Get().SetDpi(dpi), PELLORN_BINARY)) {
+  // At `dpi`, with any more X resources; the display is back at 96 and
+  // without them when the session ends.
+  explicit Session(int dpi = 96, const std::string& resources = "")
+      : program((VirtualDisplay::Get().SetDpi(dpi, resources), PELLORN_BINARY)) {
     notice = WaitWindow(program.pid(), kNotice);
-    menuHeight = dpi * 300 / 1440;  // the menu bar, above the client area
+    menuHeight = -Controls(notice)["About(1)"].rect.y;  // the menu bar, above the client area
     // A new window takes the focus by itself: from the window manager, or
     // on a bare server from the program.
     WaitFocus(notice);

@@ -18,7 +18,7 @@ namespace {
 template <class F>
 Rect Planned(const std::string& name, int dpi = 96) {
   const rt::Form& form = rt::Instance<F>();
-  const rt::PixelRect r = rt::LayoutAt(form.Design(), dpi).controls.at(form.ControlSlot(name));
+  const rt::PixelRect r = rt::LayoutAt(form.Design(), dpi, false).controls.at(form.ControlSlot(name));
   return {r.x, r.y, r.w, r.h};
 }
 

@@ -42,6 +42,7 @@ enum class ErrorKind {
   FileNotFound,
   PermissionDenied,
   RegistryHive,  // the host's hive file cannot be read, or is not a valid one
+  OutOfMemory,  // memory, or the system's window resources
 };
 
 // The plain description of an error kind, e.g. "file not found".

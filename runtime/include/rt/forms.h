@@ -153,6 +153,10 @@ class Form {
   void OnFocus(std::size_t control);
   // The control to focus now that the window is active.
   std::optional<std::size_t> OnActivate();
+  // The window was minimized, or hidden from outside: true when the platform
+  // is to show it again at once. A form without a taskbar button would have
+  // no way back, so it comes back.
+  bool OnMinimized() const { return !design_.showInTaskbar; }
 
   // True while any form of the program is loaded.
   static bool AnyLoaded();
@@ -201,5 +205,14 @@ constexpr ClickHandler On = &detail::Handler<decltype(M)>::template Call<M>;
 
 // Ends the program at once: every window closes, no further event code runs.
 [[noreturn]] void End();
+
+// An error that escaped event code ends the program: its description is
+// shown in one message box titled with the application title, then the
+// program ends with failure status (1). A second error while that box is
+// open ends it at once. Each platform's dispatch catches at its boundary and
+// calls EndOnEscapedError() from its catch block; EndOnError() takes the
+// description itself.
+[[noreturn]] void EndOnError(const char* description);
+[[noreturn]] void EndOnEscapedError();
 
 }  // namespace rt

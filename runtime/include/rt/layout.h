@@ -1,5 +1,6 @@
-// Where a form's window and controls go at a DPI, in device pixels. Every
-// platform places its windows from this one layout.
+// What a form's window looks like at a DPI, in device pixels: the render
+// plan. Every platform draws its windows from this one plan, set in one pass
+// once every control exists, and reads no DPI, colour or order of its own.
 #pragma once
 
 #include <cstddef>
@@ -14,22 +15,62 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// A colour the system chooses: the high bit set and the system's colour
+// index below it, the index Windows' GetSysColor takes. Each platform keeps
+// its own palette for them, a high-contrast one included.
+namespace system_colour {
+constexpr Colour kFlag = 0x80000000;
+constexpr Colour kWindowText = kFlag | 8;        // COLOR_WINDOWTEXT
+constexpr Colour kButtonFace = kFlag | 15;       // COLOR_BTNFACE
+constexpr Colour kButtonShadow = kFlag | 16;     // COLOR_BTNSHADOW
+constexpr Colour kButtonText = kFlag | 18;       // COLOR_BTNTEXT
+constexpr Colour kButtonHighlight = kFlag | 20;  // COLOR_BTNHIGHLIGHT
+}  // namespace system_colour
+
+constexpr bool IsSystemColour(Colour colour) { return (colour & system_colour::kFlag) != 0; }
+constexpr int SystemColourIndex(Colour colour) { return static_cast<int>(colour & 0xFF); }
+
+// The runtime's default font: 8 points, the size the designs are laid out for.
+constexpr double kDefaultFontPoints = 8.0;
+
 struct FormLayout {
   int dpi = 0;
+  bool highContrast = false;
   int clientWidth = 0, clientHeight = 0;
-  Point origin{};    // the client area's screen position, for a manual start position
-  int iconSize = 0;  // the window's and the picture boxes' icon, square
+  // The band of a menu bar that the platform draws itself, above the client
+  // area: 300 twips high; 0 on a form without a menu.
+  int menuBand = 0;
+  Point origin{};         // the client area's screen position, for a manual start position
+  int iconSize = 0;       // the picture boxes' and the window's large icon, square
+  int smallIconSize = 0;  // the window's small icon (its caption), square
+  Colour background = 0;  // the form's face
   // By control slot, from the corner of the form's client area (frames'
   // children included). A line is the band it paints below its points: its
   // width in pixels at 96 DPI, taken as twips so that lines drawn one below
   // the other stay so at every DPI; never thinner than a pixel. A menu has no
   // rectangle.
   std::vector<PixelRect> controls;
+  std::vector<int> fontPixels;  // by slot: the control's font height in pixels (the em)
+  // By slot: the colour a control's text or a line is drawn in. Under high
+  // contrast every design colour yields to the system's: text to the window
+  // text colour, a dark line to the shadow colour, a light one to the
+  // highlight colour. Otherwise the design's colour stands, and text without
+  // one takes the button text colour.
+  std::vector<Colour> colours;
+  // Every control but the menus, from the top of the stacking order to its
+  // bottom: the stored order, except that each frame lies below every
+  // control it holds.
+  std::vector<std::size_t> stacking;
 };
 
 // The icon's side at a DPI: 32 at 96, 48 at 144, 64 at 192.
 int IconSizeAt(int dpi);
 
-FormLayout LayoutAt(const FormDesign& design, int dpi);
+FormLayout LayoutAt(const FormDesign& design, int dpi, bool highContrast);
+
+// Where a window (`window`, its frame included) goes so that it lies inside
+// `workArea`: moved by the least distance that fits it. A window larger than
+// the work area keeps its top-left corner inside it, with its caption.
+Point FitIntoWorkArea(const PixelRect& window, const PixelRect& workArea);
 
 }  // namespace rt

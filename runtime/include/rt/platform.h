@@ -48,7 +48,8 @@ void WaitForEvents();
 // does).
 MessageResult ShowMessageBox(const Text& prompt, MessageButtons buttons, const Text& title, FormPeer* owner);
 
-[[noreturn]] void EndProgram();
+// Ends the process at once with `status`.
+[[noreturn]] void EndProgram(int status);
 
 }  // namespace platform
 }  // namespace rt

@@ -7,9 +7,11 @@ namespace rt {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kDefaultDpi = 96;  // 15 twips a pixel
 
-// Rounds to the nearest pixel, halves away from zero.
+// Rounds to the nearest pixel, halves away from zero. In 32 bits: a form's
+// twips stay far below 2^31 / 960 (over 1500 inches at the largest DPI), and
+// a 64-bit division is a helper routine on 32-bit Windows.
 constexpr int TwipsToPixels(int twips, int dpi) {
-  const long long scaled = static_cast<long long>(twips) * dpi;
+  const int scaled = twips * dpi;
   return static_cast<int>(scaled >= 0 ? (scaled + kTwipsPerInch / 2) / kTwipsPerInch
                                       : -((-scaled + kTwipsPerInch / 2) / kTwipsPerInch));
 }

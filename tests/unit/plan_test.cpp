@@ -1,0 +1,173 @@
+// The render plan beyond the rectangles: stacking, colours under high
+// contrast, the menu band, font and icon sizes; and fitting a window into a
+// work area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "about/frmabout.h"
+#include "app/orvel.h"
+#include "rt/layout.h"
+
+namespace {
+
+namespace sc = rt::system_colour;
+
+const rt::Form& FormOf(const std::string& name) {
+  return name == "Orvel" ? static_cast<rt::Form&>(rt::Instance<Orvel>()) : rt::Instance<frmAbout>();
+}
+
+std::vector<std::string> Names(const rt::Form& form, const std::vector<std::size_t>& slots) {
+  std::vector<std::string> names;
+  for (std::size_t slot : slots) {
+    const rt::ControlDesign& c = form.Design().controls[slot];
+    names.push_back(c.index < 0 ? c.name : std::string(c.name) + "(" + std::to_string(c.index) + ")");
+  }
+  return names;
+}
+
+TEST(Stacking, PutsTheNoticeWindowsLabelsAboveTheirFrame) {
+  const rt::Form& notice = FormOf("Orvel");
+  EXPECT_EQ(Names(notice, rt::LayoutAt(notice.Design(), 96, false).stacking),
+            (std::vector<std::string>{"Command1", "Label2", "Label1", "Frame1", "by"}));
+}
+
+TEST(Stacking, KeepsTheAboutDialogInStoredOrder) {
+  const rt::Form& about = FormOf("frmAbout");
+  EXPECT_EQ(Names(about, rt::LayoutAt(about.Design(), 96, false).stacking),
+            (std::vector<std::string>{"picIcon", "cmdOK", "Label1", "Line1(1)", "lblDescription", "lblTitle",
+                                      "Line1(0)", "lblDisclaimer"}));
+}
+
+// Whatever the design's order: each control a frame holds lies above it, and
+// every control but the menus is stacked once.
+TEST(Stacking, PutsEveryFrameBelowWhatItHoldsInAnyOrder) {
+  using rt::ControlKind;
+  const rt::FormDesign design{
+      .name = "Nested", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
+      .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
+      .controls = {
+          {.name = "Outer", .kind = ControlKind::Frame},
+          {.name = "a", .kind = ControlKind::Label, .container = "Outer"},
+          {.name = "Menu", .kind = ControlKind::Menu},
+          {.name = "Second", .kind = ControlKind::Frame},
+          {.name = "b", .kind = ControlKind::Label},
+          {.name = "c", .kind = ControlKind::Label, .container = "Second"},
+          {.name = "d", .kind = ControlKind::Label, .container = "Outer"},
+      }};
+  const std::vector<std::size_t> order = rt::LayoutAt(design, 96, false).stacking;
+  const auto rank = [&](std::size_t slot) { return std::find(order.begin(), order.end(), slot) - order.begin(); };
+  EXPECT_EQ(order.size(), 6u);
+  EXPECT_EQ(rank(2), static_cast<long>(order.size())) << "menus are not stacked";
+  for (std::size_t held : {1u, 6u}) EXPECT_LT(rank(held), rank(0));
+  EXPECT_LT(rank(5), rank(3));
+  EXPECT_LT(rank(4), rank(5)) << "the rest keeps its stored order";
+}
+
+struct ColourCase {
+  std::string control;  // "Form.name" or "Form.name(index)"
+  rt::Colour normal, highContrast;
+};
+
+class ControlColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(ControlColour, IsTheDesignsOrUnderHighContrastTheSystems) {
+  const ColourCase& c = GetParam();
+  const std::string form = c.control.substr(0, c.control.find('.'));
+  const std::string rest = c.control.substr(form.size() + 1);
+  const std::string name = rest.substr(0, rest.find('('));
+  const int index = rest.find('(') == std::string::npos ? -1 : std::stoi(rest.substr(rest.find('(') + 1));
+  const std::size_t slot = FormOf(form).ControlSlot(name, index);
+  EXPECT_EQ(rt::LayoutAt(FormOf(form).Design(), 96, false).colours[slot], c.normal);
+  EXPECT_EQ(rt::LayoutAt(FormOf(form).Design(), 96, true).colours[slot], c.highContrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothForms, ControlColour,
+    testing::Values(
+        // The design's black text, which a dark high-contrast face would swallow.
+        ColourCase{"frmAbout.lblTitle", 0x000000, sc::kWindowText},
+        ColourCase{"frmAbout.lblDescription", 0x000000, sc::kWindowText},
+        ColourCase{"frmAbout.lblDisclaimer", 0x000000, sc::kWindowText},
+        // Text without a colour of its own: the system's either way.
+        ColourCase{"frmAbout.Label1", sc::kButtonText, sc::kWindowText},
+        ColourCase{"Orvel.Label2", sc::kButtonText, sc::kWindowText},
+        ColourCase{"Orvel.Frame1", sc::kButtonText, sc::kWindowText},
+        ColourCase{"Orvel.About(1)", sc::kButtonText, sc::kWindowText},
+        // The engraved separator: dark line to the shadow, light one to the highlight.
+        ColourCase{"frmAbout.Line1(1)", 0x808080, sc::kButtonShadow},
+        ColourCase{"frmAbout.Line1(0)", 0xFFFFFF, sc::kButtonHighlight}),
+    [](const testing::TestParamInfo<ColourCase>& info) {
+      std::string name = info.param.control;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(PlanColours, UnderHighContrastNoDesignColourIsLeft) {
+  for (const char* form : {"Orvel", "frmAbout"}) {
+    const rt::FormLayout plan = rt::LayoutAt(FormOf(form).Design(), 144, true);
+    EXPECT_TRUE(rt::IsSystemColour(plan.background)) << form;
+    for (std::size_t i = 0; i < plan.colours.size(); ++i)
+      EXPECT_TRUE(rt::IsSystemColour(plan.colours[i])) << form << " slot " << i;
+  }
+}
+
+TEST(Plan, CarriesTheMenuBandFontsAndIconsAtEachDpi) {
+  struct Case {
+    int dpi, menuBand, font, byFont, icon, smallIcon;
+  };
+  const rt::Form& notice = FormOf("Orvel");
+  const rt::Form& about = FormOf("frmAbout");
+  for (const Case& c : {Case{96, 20, 11, 11, 32, 16}, Case{144, 30, 16, 17, 48, 24}, Case{192, 40, 21, 22, 64, 32}}) {
+    SCOPED_TRACE(c.dpi);
+    const rt::FormLayout plan = rt::LayoutAt(notice.Design(), c.dpi, false);
+    EXPECT_EQ(plan.menuBand, c.menuBand) << "300 twips";
+    EXPECT_EQ(plan.fontPixels[notice.ControlSlot("Label1")], c.font) << "the default 8 points";
+    EXPECT_EQ(plan.fontPixels[notice.ControlSlot("by")], c.byFont) << "its own 8.25 points";
+    EXPECT_EQ(plan.iconSize, c.icon);
+    EXPECT_EQ(plan.smallIconSize, c.smallIcon);
+    EXPECT_EQ(rt::LayoutAt(about.Design(), c.dpi, false).menuBand, 0) << "no menu, no band";
+  }
+}
+
+struct FitCase {
+  const char* what;
+  rt::PixelRect window, workArea;
+  rt::Point expected;
+};
+
+class WorkArea : public testing::TestWithParam<FitCase> {};
+
+TEST_P(WorkArea, MovesTheWindowTheLeastDistanceThatFitsIt) {
+  const FitCase& c = GetParam();
+  const rt::Point at = rt::FitIntoWorkArea(c.window, c.workArea);
+  EXPECT_EQ(at.x, c.expected.x);
+  EXPECT_EQ(at.y, c.expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkArea,
+    testing::Values(
+        FitCase{"Inside", {156, 129, 382, 237}, {0, 0, 1280, 1024}, {156, 129}},
+        // About at 144 DPI on a 640 x 480 screen: its OK was off screen.
+        FitCase{"SmallScreen", {234, 194, 573, 356}, {0, 0, 640, 480}, {67, 124}},
+        FitCase{"OffTheRightOnly", {500, 100, 200, 100}, {0, 0, 640, 480}, {440, 100}},
+        FitCase{"AboveATopTaskbar", {10, 5, 200, 100}, {0, 40, 640, 440}, {10, 40}},
+        FitCase{"LeftOfASecondMonitor", {1200, 50, 300, 200}, {1280, 0, 1024, 768}, {1280, 50}},
+        FitCase{"ExactlyTheWorkArea", {30, 30, 640, 480}, {0, 0, 640, 480}, {0, 0}},
+        FitCase{"LargerKeepsItsCornerIn", {100, 100, 800, 600}, {0, 0, 640, 480}, {0, 0}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.what); });
+
+TEST(Minimized, AFormWithoutATaskbarButtonComesBack) {
+  EXPECT_TRUE(FormOf("Orvel").OnMinimized());
+  EXPECT_TRUE(FormOf("frmAbout").OnMinimized());
+  const rt::FormDesign inTaskbar{.name = "Shown", .caption = u"", .borderStyle = rt::BorderStyle::Sizable,
+                                 .showInTaskbar = true, .startUpPosition = rt::StartUpPosition::WindowsDefault,
+                                 .clientWidth = 100, .clientHeight = 100, .controls = {}};
+  EXPECT_FALSE(rt::Form(inTaskbar).OnMinimized()) << "its taskbar button brings it back";
+}
+
+}  // namespace
