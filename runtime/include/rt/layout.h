@@ -43,7 +43,7 @@ struct FormLayout {
   Point origin{};         // the client area's screen position, for a manual start position
   int iconSize = 0;       // the picture boxes' and the window's large icon, square
   int smallIconSize = 0;  // the window's small icon (its caption), square
-  Colour background = 0;  // the form's face
+  Colour background = 0;  // the form's face, always a system colour
   // By control slot, from the corner of the form's client area (frames'
   // children included). A line is the band it paints below its points: its
   // width in pixels at 96 DPI, taken as twips so that lines drawn one below
