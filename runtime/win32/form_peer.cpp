@@ -1,7 +1,7 @@
 // The Windows form peer: a loaded form as a native dialog window with
 // standard controls, drawn from the forms engine's render plan at the
 // window's DPI and contrast, with the keyboard, focus and modality the engine
-// decides; the message loop, the message box and the end of the program.
+// decides.
 #include "win32.h"  // first: the Windows headers
 
 #include <commctrl.h>
@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <vector>
 
+#include "display.h"
+#include "form_peer.h"
 #include "rt/error.h"
-#include "rt/icon.h"
 #include "rt/keys.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
@@ -32,50 +32,6 @@ constexpr int kFirstControlId = 100;  // a control's id is this plus its slot; m
 constexpr UINT kShowAgain = WM_APP;   // posted by a minimized form that comes back
 constexpr UINT_PTR kSubclassId = 1;
 
-HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
-
-// The hidden window that owns every form but a modal one: owned windows get
-// no taskbar button, and an invisible owner has no Alt-Tab entry of its own.
-// It is never shown, so any class will do.
-HWND HiddenOwner() {
-  static const HWND owner =
-      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
-  return owner;
-}
-
-int SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
-// The window's DPI: its own on Windows 10, its monitor's on 8.1, else the system's.
-int DpiOf(HWND window) {
-  if (auto forWindow = SystemFunction<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow"))
-    return static_cast<int>(forWindow(window));
-  using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  if (auto forMonitor = SystemFunction<ForMonitor>(L"shcore.dll", "GetDpiForMonitor")) {
-    constexpr int kEffectiveDpi = 0;
-    UINT x = 0, y = 0;
-    if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)))
-      return static_cast<int>(y);
-  }
-  return SystemDpi();
-}
-
-bool HighContrastOn() {
-  HIGHCONTRASTW contrast{};
-  contrast.cbSize = sizeof contrast;
-  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-         (contrast.dwFlags & HCF_HIGHCONTRASTON);
-}
-
-// A colour of the plan: the design's, or the system's own (GetSysColor).
-COLORREF Resolve(Colour colour) {
-  return IsSystemColour(colour) ? GetSysColor(SystemColourIndex(colour)) : ColorRef(colour);
-}
-
 // The dialog procedure of a form's window: the peer's subclass handles what
 // it handles first, and this leaves the rest to DefDlgProc's defaults.
 INT_PTR CALLBACK DefaultsOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
@@ -84,84 +40,6 @@ INT_PTR CALLBACK DefaultsOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 HWND Created(HWND window) {
   if (!window) throw Error(ErrorKind::OutOfMemory, "cannot create a window");
   return window;
-}
-
-// Only under per-monitor v2 does Windows scale the frame and the menu bar
-// with the window's DPI; otherwise they keep the system's metrics.
-bool FrameFollowsDpi() {
-  using Context = DPI_AWARENESS_CONTEXT;
-  const auto context = SystemFunction<Context(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
-  const auto equal = SystemFunction<BOOL(WINAPI*)(Context, Context)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
-  return context && equal && equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-}
-
-// The one 32 x 32 image of the icon resource, decoded once; empty when it
-// cannot be read.
-const Image& IconResourceImage() {
-  static const Image image = [] {
-    const HINSTANCE module = Instance();
-    const auto resource = [module](LPCWSTR name, LPCWSTR type) -> std::span<const std::uint8_t> {
-      HRSRC found = FindResourceW(module, name, type);
-      HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-      const void* bytes = loaded ? LockResource(loaded) : nullptr;
-      if (!bytes) return {};
-      return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
-    };
-    const auto group = resource(MAKEINTRESOURCEW(Program::Current().Info().icon.resourceId), RT_GROUP_ICON);
-    if (group.empty()) return Image{};
-    const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(group.data()), TRUE, 32, 32, LR_DEFAULTCOLOR);
-    try {
-      return DecodeIconImage(resource(MAKEINTRESOURCEW(id), RT_ICON));
-    } catch (const Error&) {
-      return Image{};
-    }
-  }();
-  return image;
-}
-
-// The application icon at `size` pixels, scaled smoothly from the one image
-// of the resources; a fresh copy that the caller owns.
-Icon AppIcon(int size) {
-  if (IconResourceImage().argb.empty()) return nullptr;
-  const Image image = ScaleImage(IconResourceImage(), size);
-  // A 32-bit colour bitmap with its alpha, and the AND mask from the alpha
-  // for what draws without it: 1 where the icon is transparent. Monochrome
-  // rows are padded to 16 bits.
-  const int stride = (size + 15) / 16 * 2;
-  std::vector<BYTE> maskBits(static_cast<std::size_t>(stride * size));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      if ((image.argb[static_cast<std::size_t>(y * size + x)] >> 24) < 0x80)
-        maskBits[static_cast<std::size_t>(y * stride + x / 8)] |= static_cast<BYTE>(0x80 >> (x % 8));
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  const Owned<HBITMAP, &DeleteObject> colour(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  const Owned<HBITMAP, &DeleteObject> mask(CreateBitmap(size, size, 1, 1, maskBits.data()));
-  if (!colour || !mask || !bits) return nullptr;
-  std::memcpy(bits, image.argb.data(), image.argb.size() * sizeof(std::uint32_t));  // 0xAARRGGBB is BGRA in memory
-  ICONINFO icon{TRUE, 0, 0, mask.get(), colour.get()};
-  return Icon(CreateIconIndirect(&icon));
-}
-
-// The design's font, or else the system's message font, `pixels` high (the em).
-Font FontAt(int pixels, const FontDesign* design) {
-  LOGFONTW font{};
-  if (design) {
-    font.lfWeight = design->weight;
-    font.lfItalic = design->italic;
-    font.lfUnderline = design->underline;
-    font.lfStrikeOut = design->strikethrough;
-    font.lfCharSet = static_cast<BYTE>(design->charset);
-    MultiByteToWideChar(CP_UTF8, 0, design->name, -1, font.lfFaceName, LF_FACESIZE);
-  } else {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    font = metrics.lfMessageFont;
-  }
-  font.lfHeight = -pixels;
-  return Font(CreateFontIndirectW(&font));
 }
 
 // Buttons, frames and menu entries take an '&' as the mark of a shortcut
@@ -603,54 +481,41 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// The peer of the form that takes input, as the engine says.
-Win32FormPeer* ActivePeer() {
-  Form* active = Form::Active();
-  return active ? static_cast<Win32FormPeer*>(active->Peer()) : nullptr;
-}
-
-bool IsCopyKey(const MSG& message) {
-  return message.message == WM_KEYDOWN && (message.wParam == 'C' || message.wParam == VK_INSERT) &&
-         GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
-}
-
 }  // namespace
+
+// The hidden window that owns every form but a modal one: owned windows get
+// no taskbar button, and an invisible owner has no Alt-Tab entry of its own.
+// It is never shown, so any class will do.
+HWND HiddenOwner() {
+  static const HWND owner =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+  return owner;
+}
+
+HWND WindowOf(FormPeer& peer) { return static_cast<Win32FormPeer&>(peer).window(); }
+
+bool PreTranslate(MSG& message) {
+  Form* form = Form::Active();
+  if (!form) return false;
+  auto* active = static_cast<Win32FormPeer*>(form->Peer());
+  const bool copyKey = message.message == WM_KEYDOWN && (message.wParam == 'C' || message.wParam == VK_INSERT) &&
+                       GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+  if (copyKey) {
+    active->Copy();
+    return true;
+  }
+  // Tab, Enter and Esc as in a dialog. IsDialogMessage translates and
+  // dispatches every other key itself, so F10 and Alt still reach
+  // DefWindowProc, which opens the menu bar.
+  return IsDialogMessageW(active->window(), &message);
+}
+
 }  // namespace rt::win32
 
 namespace rt::platform {
 
 std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<win32::Win32FormPeer>(form); }
 
-void WaitForEvents() {
-  MSG message;
-  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-  if (got == 0 || got == -1) EndProgram(got == 0 ? 0 : 1);
-  if (win32::Win32FormPeer* active = win32::ActivePeer()) {
-    if (win32::IsCopyKey(message)) {
-      active->Copy();
-      return;
-    }
-    // Tab, Enter and Esc as in a dialog. IsDialogMessage translates and
-    // dispatches every other key itself, so F10 and Alt still reach
-    // DefWindowProc, which opens the menu bar.
-    if (IsDialogMessageW(active->window(), &message)) return;
-  }
-  TranslateMessage(&message);
-  DispatchMessageW(&message);
-}
-
-MessageResult ShowMessageBox(const Text& prompt, MessageButtons /*only Ok*/, const Text& title, FormPeer* owner) {
-  const HWND window = owner ? static_cast<win32::Win32FormPeer*>(owner)->window() : win32::HiddenOwner();
-  // The native box disables its owner itself, and enables and activates it
-  // again as it closes.
-  MessageBoxW(window, win32::Wide(prompt).c_str(), win32::Wide(title).c_str(), MB_OK | MB_SETFOREGROUND);
-  return MessageResult::Ok;
-}
-
-// At once: no destructor or DLL detach runs, and the system destroys the windows.
-void EndProgram(int status) {
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
-  std::_Exit(status);  // not reached; says so to the compiler
-}
-
 }  // namespace rt::platform
+
+

@@ -25,6 +25,9 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
 inline std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
 inline Text FromWide(const wchar_t* text) { return Text(text, text + lstrlenW(text)); }
 
+// The program's module: its resources, and the owner of its window classes.
+inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
 // The runtime's colours and Windows' COLORREF are both 0x00BBGGRR.
 inline COLORREF ColorRef(Colour colour) { return static_cast<COLORREF>(colour & 0x00FFFFFF); }
 
