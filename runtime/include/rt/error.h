@@ -10,8 +10,9 @@
 //   that says what failed: starting a program and searching for a file
 //   (rt/shell.h), a value GetKeyValue cannot read as text, a control a form
 //   does not have (rt/forms.h), an icon file that cannot be decoded
-//   (rt/icon.h), a code page the text conversion does not know, and, on the
-//   host, a registry hive that cannot be loaded (RegistryHive). Nothing in
+//   (rt/icon.h), a window the system cannot create (OutOfMemory), a code
+//   page the text conversion does not know, and, on the host, a registry
+//   hive that cannot be loaded (RegistryHive). Nothing in
 //   the runtime raises any other type. The one other exception that can
 //   arrive is the language's own std::bad_alloc, when memory runs out; the
 //   layer that can say what ran out turns it into an rt::Error (the hive
@@ -20,8 +21,11 @@
 //   and std::bad_alloc from everything it calls, and turns either into its
 //   one message. The host's start-up loads the registry hive once, before
 //   any window, and turns its rt::Error into one line on stderr and exit
-//   status 2. An error that no handler catches is a fault of the program,
-//   and ends it.
+//   status 2. An error that no handler catches is a fault of the program:
+//   each platform's dispatch catches it at its boundary (the window
+//   procedure, the toolkit's callbacks) and hands it to
+//   rt::EndOnEscapedError (rt/forms.h), which shows it in one message box
+//   and ends the program with status 1.
 // - Done without, silently. What only changes how a window looks (an icon or
 //   a font that cannot be made: the window goes on without it, in the
 //   default font), and a copy to the clipboard while another program holds
