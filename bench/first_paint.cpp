@@ -158,6 +158,7 @@ T Median(std::vector<T> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // first_paint [RUNS [PROGRAM...]]: more programs, such as an earlier build, join the rows.
   const int runs = argc > 1 ? std::atoi(argv[1]) : 21;
   const std::string dir = std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/') + 1);
   pid_t server = -1;
@@ -179,6 +180,10 @@ int main(int argc, char** argv) {
        {}, {}, {}},
       {"Xft window, one string", {dir + "xft_floor"}, {}, {}, {}},
   };
+  for (int i = 2; i < argc; ++i) {
+    const std::string path = argv[i];
+    subjects.push_back({path.substr(path.rfind('/') + 1), {path}, {}, {}, {}});
+  }
   for (auto& s : subjects) RunOnce(d, damageEvent, s);  // warm the caches once
   for (auto& s : subjects) s.paintMs.clear(), s.cpuMs.clear(), s.rssKiB.clear();
   // Each round starts with the next program, so none always follows the same one.
@@ -192,11 +197,11 @@ int main(int argc, char** argv) {
   const double floorRss = static_cast<double>(Median(subjects[1].rssKiB));
   std::printf("Finished first paint, CPU time and peak RSS: medians of %d interleaved runs on one Xvfb,\n", runs);
   std::printf("and their ratios to the hand-drawn floor\n");
-  std::printf("%-24s %10s %6s %9s %6s %11s %6s\n", "program", "paint (ms)", "ratio", "CPU (ms)", "ratio", "RSS (KiB)",
+  std::printf("%-26s %10s %6s %9s %6s %11s %6s\n", "program", "paint (ms)", "ratio", "CPU (ms)", "ratio", "RSS (KiB)",
               "ratio");
   for (auto& s : subjects) {
     const double paint = Median(s.paintMs), cpu = Median(s.cpuMs), rss = static_cast<double>(Median(s.rssKiB));
-    std::printf("%-24s %10.2f %6.2f %9.2f %6.2f %11.0f %6.2f\n", s.name.c_str(), paint, paint / floorPaint, cpu,
+    std::printf("%-26s %10.2f %6.2f %9.2f %6.2f %11.0f %6.2f\n", s.name.c_str(), paint, paint / floorPaint, cpu,
                 cpu / floorCpu, rss, rss / floorRss);
   }
   XCloseDisplay(d);

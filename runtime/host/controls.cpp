@@ -59,7 +59,7 @@ AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodeIco(Program::Current().Inf
   image_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), pixels_.width, pixels_.height, 4);
 }
 
-FormWindow::FormWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {
+FormWindow::FormWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) {
   end();
   if (Fl::event_dispatch() != &Dispatch) Fl::event_dispatch(&Dispatch);
   Windows().push_back(this);
@@ -76,14 +76,14 @@ FormWindow* FormWindow::Find(unsigned long xid) {
 void FormWindow::Map(const WindowHints& hints, const std::string& controls) {
   hints_ = hints;
   controls_ = controls;
-  if (!hints.manualPosition) Fl_Double_Window::position(0, 0);  // the window system places it
+  if (!hints.manualPosition) Fl_Window::position(0, 0);  // the window system places it
   force_position(hints.manualPosition ? 1 : 0);
   show();
 }
 
 void FormWindow::show() {
   if (shown()) {
-    Fl_Double_Window::show();  // raises it
+    Fl_Window::show();  // raises it
     return;
   }
   CreateAndMap(*this, hints_, controls_);

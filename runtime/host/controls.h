@@ -3,7 +3,7 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 
@@ -57,7 +57,7 @@ class WindowEvents {
 };
 
 // A top-level window whose X window the runtime creates (see window.h).
-class FormWindow : public Fl_Double_Window {
+class FormWindow : public Fl_Window {
  public:
   FormWindow(int x, int y, int w, int h);
   ~FormWindow() override;

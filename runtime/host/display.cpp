@@ -1,19 +1,27 @@
-// Opens the display, reads its DPI and registers the forms' fonts with FLTK.
+// Opens the display, reads its DPI, sets up the fonts' configuration and
+// registers the forms' fonts with FLTK.
 #include "display.h"
 
 #include <FL/Fl.H>
-#include <fontconfig/fontconfig.h>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <malloc.h>
+#include <X11/Xft/Xft.h>
+#include <dirent.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "rt/layout.h"
 #include "rt/program.h"
@@ -23,6 +31,31 @@ namespace rt::host {
 namespace {
 
 constexpr const char* kDefaultFontFamily = "Liberation Sans";  // Arial's metrics; fontconfig falls back to sans
+constexpr int kMinDpi = 24, kMaxDpi = 960;
+
+// What the small font configuration reads of the system's: the rendering
+// defaults (the configuration's files 10 to 19, which hold what
+// `dpkg-reconfigure fontconfig-config` chose: hinting, sub-pixel order and
+// the like), and the cache of the fonts' folder.
+constexpr const char* kSystemConfigFolder = "/etc/fonts/conf.d";
+// Arial is Liberation Sans, whose metrics are Arial's, as in the full configuration.
+constexpr const char* kSmallConfiguration =
+    "<cachedir>/var/cache/fontconfig</cachedir>"
+    "<alias binding=\"same\"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>";
+
+// Every atom the program and FLTK intern for their windows, asked
+// in one request before FLTK takes the display: Xlib keeps the answers, so
+// the requests that follow need no round trip each.
+const char* const kStartAtoms[] = {
+    "_MOTIF_WM_HINTS", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "UTF8_STRING", "TEXT", "COMPOUND_TEXT",
+    "TARGETS", "TIMESTAMP", "INCR", "CLIPBOARD", "CLIPBOARD_TIMESTAMP", "PRIMARY_TIMESTAMP", "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_MODAL", "_NET_WM_FULLSCREEN_MONITORS",
+    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WORKAREA",
+    "_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK", "_PELLORN_CONTROLS", "XdndAware", "XdndSelection",
+    "XdndEnter", "XdndTypeList", "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy",
+    "XdndFinished", "text/uri-list", "text/plain", "text/plain;charset=UTF-8", "text/plain;charset=utf-8",
+    "image/png", "image/bmp"};
 
 int g_dpi = kDefaultDpi;
 bool g_highContrast = false;
@@ -51,10 +84,157 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
+// FLTK's messages, each one line that names the program.
+void Report(const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  std::string line = text;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::fprintf(stderr, "%s: %s\n", ToUtf8(AppTitle()).c_str(), line.c_str());
+}
+
+void OnFltkMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Report(format, args);
+  va_end(args);
+}
+
+[[noreturn]] void OnFltkFatal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Report(format, args);
+  va_end(args);
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// A fontconfig setting of the user's own, which only the full configuration reads.
+bool UserConfiguresFonts() {
+  for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+    if (const char* value = std::getenv(variable); value && *value) return true;
+  const char* home = std::getenv("HOME");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::vector<std::string> places{"/etc/fonts/local.conf"};
+  if (xdg && *xdg) places.push_back(std::string(xdg) + "/fontconfig");
+  if (home && *home) {
+    if (!xdg || !*xdg) places.push_back(std::string(home) + "/.config/fontconfig");
+    places.push_back(std::string(home) + "/.fonts.conf");
+    places.push_back(std::string(home) + "/.fonts.conf.d");
+  }
+  return std::any_of(places.begin(), places.end(), [](const std::string& place) { return Exists(place); });
+}
+
+// The rendering resources the user set (Xft.antialias and the like) as
+// fontconfig edits, read as Xft reads them. They come before the system's
+// defaults, which would otherwise take their place.
+std::string ResourceEdits(Display* display) {
+  static const char* const kRendering[] = {FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_RGBA, FC_LCD_FILTER};
+  FcPattern* values = nullptr;
+  std::string edits;
+  for (const char* name : kRendering) {
+    if (!XGetDefault(display, "Xft", name)) continue;
+    if (!values) {
+      values = FcPatternCreate();
+      XftDefaultSubstitute(display, DefaultScreen(display), values);
+    }
+    FcValue value;
+    if (FcPatternGet(values, name, 0, &value) != FcResultMatch) continue;
+    const std::string text = value.type == FcTypeBool      ? (value.u.b ? "<bool>true</bool>" : "<bool>false</bool>")
+                             : value.type == FcTypeInteger ? "<int>" + std::to_string(value.u.i) + "</int>"
+                                                           : "";
+    if (!text.empty()) edits += std::string("<edit name=\"") + name + "\" mode=\"assign\">" + text + "</edit>";
+  }
+  if (values) FcPatternDestroy(values);
+  return edits.empty() ? "" : "<match target=\"pattern\">" + edits + "</match>";
+}
+
+// The configuration in use, and the resources' edits it was made with.
+FontConfiguration g_fontConfiguration = FontConfiguration::Full;
+std::string g_resourceEdits;
+
+// A new configuration that starts with the user's rendering resources.
+FcConfig* NewConfiguration(const std::string& resourceEdits, const char* more = "") {
+  FcConfig* config = FcConfigCreate();
+  const std::string text = "<fontconfig>" + resourceEdits + more + "</fontconfig>";
+  if (config && !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()), FcTrue)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
+void MakeCurrent(FcConfig* config, FontConfiguration kind) {
+  FcConfigSetCurrent(config);
+  FcConfigDestroy(config);  // the current configuration holds its own reference
+  g_fontConfiguration = kind;
+}
+
+// The system's whole configuration, as FcInit loads it.
+void UseFullConfiguration(const std::string& resourceEdits) {
+  FcConfig* config = NewConfiguration(resourceEdits);
+  if (config && FcConfigParseAndLoad(config, nullptr, FcTrue) && FcConfigBuildFonts(config))
+    return MakeCurrent(config, FontConfiguration::Full);
+  if (config) FcConfigDestroy(config);
+  if (FcConfig* fallback = FcInitLoadConfigAndFonts()) MakeCurrent(fallback, FontConfiguration::Full);
+}
+
+bool HoldsFamily(FcConfig* config, const char* family) {
+  const FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n)
+      if (std::strcmp(reinterpret_cast<const char*>(name), family) == 0) return true;
+  }
+  return false;
+}
+
+// The fonts of `folder`, through the system's cache of it, with the
+// system's rendering defaults; false when Liberation Sans is not there.
+bool UseSmallConfiguration(const std::string& resourceEdits, const std::string& folder) {
+  DIR* system = opendir(kSystemConfigFolder);
+  if (!system) return false;
+  std::vector<std::string> rendering;
+  while (const dirent* entry = readdir(system)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 8 && name[0] == '1' && name[1] >= '0' && name[1] <= '9' && name[2] == '-' &&
+        name.ends_with(".conf"))
+      rendering.push_back(std::string(kSystemConfigFolder) + "/" + name);
+  }
+  closedir(system);
+  std::sort(rendering.begin(), rendering.end());
+  FcConfig* config = NewConfiguration(resourceEdits, kSmallConfiguration);
+  if (!config) return false;
+  bool loaded = true;
+  for (const std::string& file : rendering)
+    loaded = loaded && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue);
+  if (!loaded || !FcConfigBuildFonts(config) ||
+      !FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str())) ||
+      !HoldsFamily(config, kDefaultFontFamily)) {
+    FcConfigDestroy(config);
+    return false;
+  }
+  MakeCurrent(config, FontConfiguration::Small);
+  return true;
+}
+
+// The families the small configuration serves.
+bool SmallConfigurationServes(const std::string& family) {
+  return family == kDefaultFontFamily || family == "Arial";
+}
+
 // FLTK font numbers for the families in use, registered on first use.
 Fl_Font FaceFor(const std::string& family, bool bold, bool italic) {
   static std::map<std::string, Fl_Font> faces;
   static Fl_Font next = FL_FREE_FONT;
+  if (g_fontConfiguration == FontConfiguration::Small && !SmallConfigurationServes(family))
+    UseFullConfiguration(g_resourceEdits);
   const char style = bold && italic ? 'P' : bold ? 'B' : italic ? 'I' : ' ';
   const std::string name = style + family;
   auto found = faces.find(name);
@@ -93,38 +273,47 @@ Colour SystemColourValue(Colour colour) {
   }
 }
 
+std::optional<int> DpiFromResource(const char* text) {
+  if (!text) return std::nullopt;
+  while (*text == ' ' || *text == '\t') ++text;
+  double value = 0;
+  const char* end = text + std::char_traits<char>::length(text);
+  if (std::from_chars(text, end, value).ec != std::errc{} || !std::isfinite(value)) return std::nullopt;
+  if (!(value >= kMinDpi - 0.5 && value < kMaxDpi + 0.5)) return std::nullopt;
+  return static_cast<int>(std::lround(value));
+}
+
+FontConfiguration ConfigureFonts(Display* display, const std::string& folder) {
+  g_resourceEdits = ResourceEdits(display);
+  if (UserConfiguresFonts() || !UseSmallConfiguration(g_resourceEdits, folder)) UseFullConfiguration(g_resourceEdits);
+  return g_fontConfiguration;
+}
+
 bool OpenDisplay() {
   const char* variable = std::getenv("DISPLAY");
   if (!variable || !*variable) {
     std::fprintf(stderr, "%s: DISPLAY is not set; set it to a running X server.\n", ToUtf8(AppTitle()).c_str());
     return false;
   }
-  const std::string name = variable;
-  Display* display = nullptr;
-  {
-    // FLTK opens an input method with the display. The forms take no text
-    // input, so the method needs no compose table, whose parsing was a good
-    // part of the start-up. The variable is set before the font thread
-    // starts and restored after it ends, as that thread reads the
-    // environment too.
-    ScopedEnvironment noCompose("XCOMPOSEFILE", "/dev/null");
-    // Font configuration is the longest step before the first paint, and
-    // needs no display: it loads while the display opens.
-    mallopt(M_ARENA_MAX, 1);  // one heap for both threads: less memory touched
-    std::thread fonts([] { FcInit(); });
-    display = XOpenDisplay(nullptr);
-    if (display) fl_open_display(display);
-    fonts.join();
-  }
+  Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
-                 ToUtf8(AppTitle()).c_str(), name.c_str());
+                 ToUtf8(AppTitle()).c_str(), variable);
     return false;
   }
-  if (const char* dpi = XGetDefault(display, "Xft", "dpi")) {
-    const int value = static_cast<int>(std::strtod(dpi, nullptr) + 0.5);
-    if (value >= 24 && value <= 960) g_dpi = value;
+  Atom atoms[std::size(kStartAtoms)];
+  XInternAtoms(display, const_cast<char**>(kStartAtoms), static_cast<int>(std::size(kStartAtoms)), False, atoms);
+  ConfigureFonts(display, kLiberationFolder);
+  Fl::warning = Fl::error = &OnFltkMessage;
+  Fl::fatal = &OnFltkFatal;
+  {
+    // FLTK opens an input method with the display, and there is no way to
+    // keep it from doing so. The forms take no text input, so the method
+    // needs no compose table, whose parsing was a tenth of the start-up.
+    ScopedEnvironment noCompose("XCOMPOSEFILE", "/dev/null");
+    fl_open_display(display);
   }
+  if (const std::optional<int> dpi = DpiFromResource(XGetDefault(display, "Xft", "dpi"))) g_dpi = *dpi;
   if (const char* contrast = XGetDefault(display, "Pellorn", "highContrast")) g_highContrast = IsTrue(contrast);
   UseSystemColours();
   return true;

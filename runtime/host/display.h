@@ -3,7 +3,12 @@
 
 #include <FL/Enumerations.H>
 
+#include <optional>
+#include <string>
+
 #include "rt/forms.h"
+
+typedef struct _XDisplay Display;  // as Xlib declares it
 
 namespace rt::host {
 
@@ -13,6 +18,25 @@ bool OpenDisplay();
 
 // The display's DPI: the Xft.dpi resource, else 96.
 int Dpi();
+
+// The DPI an Xft.dpi resource gives: its number rounded, when it is one
+// from 24 to 960.
+std::optional<int> DpiFromResource(const char* text);
+
+// Where the fonts' small configuration finds Liberation Sans (Debian's fonts-liberation2).
+inline constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation2";
+
+// Sets fontconfig's configuration up before any font is opened. The small
+// one holds Liberation Sans from `folder` and the system's rendering
+// defaults; the full one is the system's whole configuration, as FcInit
+// loads it. The full one is used when Liberation Sans is not in `folder`,
+// when the user or the administrator has a fontconfig setting of their own,
+// and from the first font of another family. In both, the rendering
+// resources the user set on the display (Xft.antialias, Xft.hinting,
+// Xft.hintstyle, Xft.rgba, Xft.lcdfilter) take the place of the system's
+// defaults.
+enum class FontConfiguration { Small, Full };
+FontConfiguration ConfigureFonts(Display* display, const std::string& folder);
 
 // Whether the user asked for high contrast, the host's stand-in for the
 // system setting: the X resource Pellorn.highContrast set to true, on, yes
