@@ -292,8 +292,7 @@ bool FltkFormPeer::OnKey(int event) {
   }
   if (event != FL_KEYBOARD) return false;
   if ((Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'c' || Fl::event_key() == FL_Insert)) {
-    const std::string text = ToUtf8(form_.CopyText(u"\n"));
-    Fl::copy(text.data(), static_cast<int>(text.size()), 1);
+    SetClipboardText(form_.CopyText(u"\n"));
     return true;
   }
   if (key == Key::Enter || key == Key::Escape) return form_.OnKey(key);  // may unload this form
@@ -356,7 +355,7 @@ void WaitForEvents() { Fl::wait(); }
 
 void EndProgram() {
   while (Fl_Window* window = Fl::first_window()) window->hide();
-  if (fl_display) XSync(fl_display, False);
+  host::EndSession();
   std::fflush(nullptr);
   std::_Exit(0);
 }
