@@ -17,9 +17,15 @@ build:
 	@cmake --preset host >/dev/null
 	@cmake --build build -j $(JOBS)
 
-run: build
-	@$(DEPS) run
-	@scripts/run.sh build/bin/Pellorn
+# The program alone, in a build of its own: no test, no benchmark and none
+# of their packages. The build says nothing unless it fails.
+run:
+	@$(DEPS) host run
+	@echo "Building Pellorn..."
+	@mkdir -p build-run
+	@cmake --preset run >build-run/build.log 2>&1 && cmake --build build-run -j $(JOBS) --target Pellorn >>build-run/build.log 2>&1 \
+	  || { cat build-run/build.log; exit 1; }
+	@scripts/run.sh build-run/bin/Pellorn
 
 test: test-host test-sanitize test-fuzz test-windows
 
@@ -74,4 +80,4 @@ bench:
 	@build/bin/first_paint
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-windows
+	rm -rf build build-run build-sanitize build-fuzz build-windows
