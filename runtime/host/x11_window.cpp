@@ -93,7 +93,9 @@ std::deque<Span>& ExpectedSpans() {
   return spans;
 }
 
-int g_renderOpcode = -1, g_renderErrors = -1;  // the RENDER extension's request and first error codes
+// The request and first error codes of RENDER (pictures) and DOUBLE-BUFFER
+// (the back buffers of double-buffered windows).
+int g_renderOpcode = -1, g_renderErrors = -1, g_bufferOpcode = -1, g_bufferErrors = -1;
 
 bool AboutGoneResource(const XErrorEvent& e) {
   return e.error_code == BadWindow || e.error_code == BadDrawable || e.error_code == BadPixmap ||
@@ -102,7 +104,9 @@ bool AboutGoneResource(const XErrorEvent& e) {
 
 // Freeing what is already gone changes nothing, whoever destroyed it.
 bool FreesWhatIsGone(const XErrorEvent& e) {
-  constexpr int kRenderFreePicture = 7;
+  constexpr int kRenderFreePicture = 7, kDeallocateBackBuffer = 2;
+  if (e.request_code == g_bufferOpcode && e.minor_code == kDeallocateBackBuffer)
+    return e.error_code == g_bufferErrors;  // BadBuffer
   return (e.request_code == X_FreePixmap || e.request_code == X_DestroyWindow || e.request_code == X_FreeGC ||
           (e.request_code == g_renderOpcode && e.minor_code == kRenderFreePicture)) &&
          AboutGoneResource(e);
@@ -293,6 +297,8 @@ void WatchWindows() {
     int firstEvent = 0;
     if (!XQueryExtension(fl_display, "RENDER", &g_renderOpcode, &firstEvent, &g_renderErrors))
       g_renderOpcode = g_renderErrors = -1;
+    if (!XQueryExtension(fl_display, "DOUBLE-BUFFER", &g_bufferOpcode, &firstEvent, &g_bufferErrors))
+      g_bufferOpcode = g_bufferErrors = -1;
     WindowManagerRuns();  // marks a stale check window as gone
     Fl::add_system_handler(&OnSystemEvent, nullptr);
     Fl::add_check(&JudgeErrors);
