@@ -250,11 +250,13 @@ void FltkFormPeer::Activate() {
 bool FltkFormPeer::OnEvent(int event) {
   if (!enabled_) {
     // Like a disabled owner on Windows: its keys go to the form that takes
-    // input, and a click brings that form forward.
+    // input, and a click or the focus (a window manager may hand it over)
+    // brings that form forward.
     Form* active = Form::Active();
     auto* peer = active ? static_cast<FltkFormPeer*>(active->Peer()) : nullptr;
     if ((event == FL_KEYBOARD || event == FL_KEYUP) && peer) return peer->OnKey(event);
-    if (event == FL_PUSH && peer) peer->Activate();
+    if ((event == FL_PUSH || event == FL_FOCUS) && peer && peer != this) peer->Activate();
+    if (event == FL_FOCUS) return true;
     return IsMouse(event);
   }
   switch (event) {

@@ -218,3 +218,34 @@ TEST(Files, NothingIsWrittenToHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window manager may hand the focus to the disabled notice window while
+// the About dialog is open (openbox does as its window menu closes). As on
+// Windows, the activation passes to the dialog: the notice window's OK
+// neither takes the focus nor draws its focus rectangle.
+TEST(FocusOnADisabledWindow, PassesToTheModalDialog) {
+  Session run;
+  const Window about = run.OpenAbout();
+  ASSERT_TRUE(WaitFocus(about));
+  Settle();
+  const Control ok = Controls(run.notice)["Command1"];
+  const Rect inside{ok.rect.x + 1, ok.rect.y + run.menuHeight + 1, ok.rect.w - 2, ok.rect.h - 2};
+  const unsigned long face = PixelAt(run.notice, inside.x + 2, inside.y + 2);
+  const int unfocusedInk = InkPixels(run.notice, inside, face);  // the caption and the default frame
+  XSetInputFocus(X(), run.notice, RevertToPointerRoot, CurrentTime);
+  XSync(X(), False);
+  EXPECT_TRUE(WaitFocus(about)) << "the dialog has the focus again";
+  Settle();
+  EXPECT_EQ(InkPixels(run.notice, inside, face), unfocusedInk) << "the notice window's OK drew a focus rectangle";
+  EXPECT_EQ(Controls(about)["cmdOK"].state, "focused");
+  Type("Return");
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  EXPECT_TRUE(WaitFocus(run.notice));
+  EXPECT_EQ(Controls(run.notice)["Command1"].state, "focused");
+  Type("Return");
+  EXPECT_EQ(run.program.WaitExit(), 0);
+}
+
+}  // namespace
