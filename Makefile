@@ -15,8 +15,12 @@ all: build
 build:
 	@$(DEPS) host test && cmake --preset host >/dev/null && cmake --build --preset host
 
-run: build
-	@$(DEPS) run && scripts/run.sh build/bin/Pellorn
+# The program alone, in a build of its own: no test, no benchmark and none
+# of their packages. The build says nothing unless it fails.
+run:
+	@$(DEPS) host run && echo "Building Pellorn..." && mkdir -p build-run && \
+	  { cmake --preset run && cmake --build --preset run; } >build-run/build.log 2>&1 || { cat build-run/build.log; exit 1; }
+	@scripts/run.sh build-run/bin/Pellorn
 
 test: test-host test-sanitize test-fuzz test-windows
 
@@ -47,4 +51,4 @@ bench:
 	@$(DEPS) host test && cmake --preset host >/dev/null && cmake --build --preset bench >/dev/null && build/bin/first_paint
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-windows
+	rm -rf build build-run build-sanitize build-fuzz build-windows

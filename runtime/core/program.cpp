@@ -51,7 +51,7 @@ int Run(AppInfo info) {
   } catch (...) {
     EndOnEscapedError();  // the startup form's Load, or what a platform let through
   }
-  return 0;
+  platform::EndProgram(0);  // the last form is gone: the program ends as End() ends it
 }
 
 const Text& AppTitle() { return Program::Current().Info().title; }

@@ -295,11 +295,13 @@ void FltkFormPeer::Activate() {
 bool FltkFormPeer::OnEvent(int event) {
   if (!enabled_) {
     // Like a disabled owner on Windows: its keys go to the form that takes
-    // input, and a click brings that form forward.
+    // input, and a click or the focus (a window manager may hand it over)
+    // brings that form forward.
     Form* active = Form::Active();
     auto* peer = active ? static_cast<FltkFormPeer*>(active->Peer()) : nullptr;
     if ((event == FL_KEYBOARD || event == FL_KEYUP) && peer) return peer->OnKey(event);
-    if (event == FL_PUSH && peer) peer->Activate();
+    if ((event == FL_PUSH || event == FL_FOCUS) && peer && peer != this) peer->Activate();
+    if (event == FL_FOCUS) return true;
     return IsMouse(event);
   }
   switch (event) {
@@ -337,8 +339,7 @@ bool FltkFormPeer::OnKey(int event) {
   }
   if (event != FL_KEYBOARD) return false;
   if ((Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'c' || Fl::event_key() == FL_Insert)) {
-    const std::string text = ToUtf8(form_.CopyText(u"\n"));
-    Fl::copy(text.data(), static_cast<int>(text.size()), 1);
+    SetClipboardText(form_.CopyText(u"\n"));
     return true;
   }
   if (key == Key::Enter || key == Key::Escape) return form_.OnKey(key);  // may unload this form
@@ -399,14 +400,5 @@ Fl_Window* WindowOf(FormPeer& peer) { return static_cast<FltkFormPeer&>(peer).wi
 namespace rt::platform {
 
 std::unique_ptr<FormPeer> CreateFormPeer(Form& form) { return std::make_unique<host::FltkFormPeer>(form); }
-
-void WaitForEvents() { Fl::wait(); }
-
-void EndProgram(int status) {
-  while (Fl_Window* window = Fl::first_window()) window->hide();
-  if (fl_display) XSync(fl_display, False);
-  std::fflush(nullptr);
-  std::_Exit(status);
-}
 
 }  // namespace rt::platform

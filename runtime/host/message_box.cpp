@@ -97,8 +97,7 @@ bool MessageBoxWindow::OnEvent(int event) {
   if (event != FL_KEYBOARD) return false;
   const int key = Fl::event_key();
   if ((Fl::event_state() & FL_CTRL) && (key == 'c' || key == FL_Insert)) {
-    const std::string text = ToUtf8(prompt_) + "\n";
-    Fl::copy(text.data(), static_cast<int>(text.size()), 1);
+    SetClipboardText(prompt_ + u"\n");
     return true;
   }
   if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {

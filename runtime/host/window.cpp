@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <limits.h>
 #include <unistd.h>
@@ -15,7 +16,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "controls.h"
@@ -67,8 +71,9 @@ void SetClientIdentity(Window xid) {
   SetLongs(xid, "_NET_WM_PID", XA_CARDINAL, {static_cast<long>(getpid())});
 }
 
-// Windows that other clients destroyed, with their back buffers: requests
-// still on their way to them fail, and that is expected.
+// Windows that other clients destroyed, with their back buffers, and a
+// window manager's check window that has gone: requests still on their way
+// to them fail, and that is expected.
 std::set<XID>& DeadResources() {
   static std::set<XID> dead;
   return dead;
@@ -76,13 +81,81 @@ std::set<XID>& DeadResources() {
 
 bool g_quiet = false;  // while a destroyed window is taken down
 
-int OnXError(Display* display, XErrorEvent* error) {
-  if (g_quiet || DeadResources().count(error->resourceid)) return 0;
-  char text[160] = {};
-  XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n", ToUtf8(AppTitle()).c_str(), text,
-               error->request_code, error->minor_code, error->resourceid);
+// Request serials [first, end) whose errors are expected: requests about
+// other clients' windows, which may go at any time, and the requests sent
+// while a window of ours was being destroyed from outside.
+struct Span {
+  unsigned long first, end;
+  bool anyError;  // false: only errors about a resource that has gone
+};
+std::deque<Span>& ExpectedSpans() {
+  static std::deque<Span> spans;
+  return spans;
+}
+
+// The request and first error codes of RENDER (pictures) and DOUBLE-BUFFER
+// (the back buffers of double-buffered windows).
+int g_renderOpcode = -1, g_renderErrors = -1, g_bufferOpcode = -1, g_bufferErrors = -1;
+
+bool AboutGoneResource(const XErrorEvent& e) {
+  return e.error_code == BadWindow || e.error_code == BadDrawable || e.error_code == BadPixmap ||
+         e.error_code == BadMatch || (g_renderErrors > 0 && e.error_code == g_renderErrors + 1 /* BadPicture */);
+}
+
+// Freeing what is already gone changes nothing, whoever destroyed it.
+bool FreesWhatIsGone(const XErrorEvent& e) {
+  constexpr int kRenderFreePicture = 7, kDeallocateBackBuffer = 2;
+  if (e.request_code == g_bufferOpcode && e.minor_code == kDeallocateBackBuffer)
+    return e.error_code == g_bufferErrors;  // BadBuffer
+  return (e.request_code == X_FreePixmap || e.request_code == X_DestroyWindow || e.request_code == X_FreeGC ||
+          (e.request_code == g_renderOpcode && e.minor_code == kRenderFreePicture)) &&
+         AboutGoneResource(e);
+}
+
+bool Expected(const XErrorEvent& e) {
+  if (DeadResources().count(e.resourceid) || FreesWhatIsGone(e)) return true;
+  for (const Span& span : ExpectedSpans())
+    if (e.serial >= span.first && e.serial < span.end && (span.anyError || AboutGoneResource(e))) return true;
+  return false;
+}
+
+// An error arrives as soon as Xlib reads it, possibly before the events
+// that came before it (such as a DestroyNotify) are handled; so each is
+// judged after them, and an unexpected one is reported once for each kind.
+std::vector<XErrorEvent>& PendingErrors() {
+  static std::vector<XErrorEvent> pending;
+  return pending;
+}
+
+void JudgeErrors(void* = nullptr) {
+  static std::set<std::tuple<int, int, int>> reported;
+  for (const XErrorEvent& e : PendingErrors()) {
+    if (Expected(e) || !reported.insert({e.error_code, e.request_code, e.minor_code}).second) continue;
+    char text[160] = {};
+    XGetErrorText(e.display, e.error_code, text, sizeof text);
+    std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n", ToUtf8(AppTitle()).c_str(), text,
+                 e.request_code, e.minor_code, e.resourceid);
+  }
+  PendingErrors().clear();
+  // Every error of the requests the server has handled is in: their spans are done with.
+  auto& spans = ExpectedSpans();
+  while (!spans.empty() && spans.front().end <= LastKnownRequestProcessed(fl_display)) spans.pop_front();
+}
+
+int OnXError(Display*, XErrorEvent* error) {
+  if (!g_quiet && PendingErrors().size() < 4096) PendingErrors().push_back(*error);
   return 0;
+}
+
+void ExpectErrorsFrom(unsigned long first, bool anyError) {
+  ExpectedSpans().push_back({first, NextRequest(fl_display), anyError});
+}
+
+[[noreturn]] int OnConnectionLost(Display* display) {
+  std::fprintf(stderr, "%s: the connection to the X display \"%s\" was lost: the server ended, or a client closed it.\n",
+               ToUtf8(AppTitle()).c_str(), DisplayString(display));
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 // The window named by `w`'s property `name`, or 0.
@@ -101,7 +174,9 @@ Window WindowIn(Window w, const char* name) {
 }
 
 // A running window manager names a window that names itself; one that has
-// gone may leave the root's property behind.
+// gone may leave the root's property behind, naming a window that is gone
+// too. Then nobody manages the screen, and the errors of asking that window
+// (ours, or FLTK's own) are expected.
 bool WindowManagerRuns() {
   const Window check = WindowIn(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK");
   if (!check) return false;
@@ -109,15 +184,66 @@ bool WindowManagerRuns() {
   const bool runs = WindowIn(check, "_NET_SUPPORTING_WM_CHECK") == check;
   XSync(fl_display, False);
   g_quiet = false;
+  if (!runs) DeadResources().insert(check);
   return runs;
 }
 
+// The window's ICCCM state as the window manager last set it, or
+// WithdrawnState when it set none.
+long WmState(Window xid) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  long state = WithdrawnState;
+  const unsigned long first = NextRequest(fl_display);
+  if (XGetWindowProperty(fl_display, xid, Intern("WM_STATE"), 0, 2, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count >= 1)
+    state = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  ExpectErrorsFrom(first, false);  // the window may have been destroyed meanwhile
+  return state;
+}
+
+// Windows unmapped from outside that wait for the window manager to take
+// note before they are mapped again.
+std::set<Window>& AwaitingWindowManager() {
+  static std::set<Window> awaiting;
+  return awaiting;
+}
+
 void ShowAgain(void* xid) {
-  if (FormWindow* window = FormWindow::Find(reinterpret_cast<Window>(xid))) window->show();
+  AwaitingWindowManager().erase(reinterpret_cast<Window>(xid));
+  Fl::remove_timeout(&ShowAgain, xid);
+  FormWindow* window = FormWindow::Find(reinterpret_cast<Window>(xid));
+  if (!window || window->destroyed()) return;
+  const unsigned long first = NextRequest(fl_display);
+  window->show();
+  ExpectErrorsFrom(first, false);  // another client may destroy it first
+}
+
+// A window the window manager still shows as normal is mapped again once
+// the manager has seen the unmap: a map request before that is taken as
+// one for the window it still manages, and then the unmap withdraws it.
+// Should the manager never say, the window comes back after a while anyway.
+constexpr double kWindowManagerPatience = 0.5;
+
+void ShowAgainWhenSeen(Window xid) {
+  void* data = reinterpret_cast<void*>(xid);
+  if (Fl::has_timeout(&ShowAgain, data) && !AwaitingWindowManager().count(xid)) return;
+  if (WindowManagerRuns() && WmState(xid) == NormalState) {
+    if (AwaitingWindowManager().insert(xid).second) Fl::add_timeout(kWindowManagerPatience, &ShowAgain, data);
+    return;
+  }
+  Fl::remove_timeout(&ShowAgain, data);
+  AwaitingWindowManager().erase(xid);
+  Fl::add_timeout(0.0, &ShowAgain, data);
 }
 
 int OnSystemEvent(void* event, void*) {
   const auto* x = static_cast<const XEvent*>(event);
+  if (HandleClipboardEvent(*x)) return 1;
   switch (x->type) {
     case DestroyNotify: {
       if (x->xdestroywindow.event != x->xdestroywindow.window) return 0;
@@ -126,24 +252,37 @@ int OnSystemEvent(void* event, void*) {
       window->MarkDestroyed();
       DeadResources().insert(x->xdestroywindow.window);
       if (Fl_X* native = Fl_X::i(window)) DeadResources().insert(native->other_xid);
+      // What was sent to it, and to what was drawn on it, from the moment
+      // it went until it is taken down, fails.
+      const unsigned long destroyed = x->xdestroywindow.serial;
       if (window->events()) window->events()->OnDestroyed();
+      ExpectErrorsFrom(destroyed, false);
       return 1;
     }
     case UnmapNotify:
       // A window the program still shows was minimized (a window manager
       // may offer that whatever the hints say) or unmapped from outside:
-      // the form says whether it comes back (rt::Form::OnMinimized).
+      // the form says whether it comes back (rt::Form::OnMinimized), once
+      // the window manager has seen the unmap.
       if (x->xunmap.event == x->xunmap.window) {
         FormWindow* window = FormWindow::Find(x->xunmap.window);
-        if (window && window->events() && window->events()->OnMinimized())
-          Fl::add_timeout(0.0, &ShowAgain, reinterpret_cast<void*>(x->xunmap.window));
+        if (window && window->events() && window->events()->OnMinimized()) ShowAgainWhenSeen(x->xunmap.window);
       }
+      return 0;
+    case PropertyNotify:
+      if (AwaitingWindowManager().count(x->xproperty.window) && x->xproperty.atom == Intern("WM_STATE") &&
+          WmState(x->xproperty.window) != NormalState)
+        ShowAgain(reinterpret_cast<void*>(x->xproperty.window));
       return 0;
     case MapNotify:
       // A new window is the active one, as on Windows. A window manager sees
-      // to that itself; without one, the program does.
-      if (x->xmap.event == x->xmap.window && FormWindow::Find(x->xmap.window) && !WindowManagerRuns())
+      // to that itself; without one, the program does. The window may be
+      // unmapped again before the request arrives.
+      if (x->xmap.event == x->xmap.window && FormWindow::Find(x->xmap.window) && !WindowManagerRuns()) {
+        const unsigned long first = NextRequest(fl_display);
         XSetInputFocus(fl_display, x->xmap.window, RevertToParent, CurrentTime);
+        ExpectErrorsFrom(first, false);
+      }
       return 0;
     default:
       return 0;
@@ -152,17 +291,36 @@ int OnSystemEvent(void* event, void*) {
 
 // From the first window on: X errors about windows that other clients
 // destroyed are expected and dropped, and any other is reported in one line;
-// a destroyed form window is reported to its WindowEvents.
+// a destroyed form window is reported to its WindowEvents; a lost
+// connection ends the program with one line.
 void WatchWindows() {
   static const bool watching = [] {
     XSetErrorHandler(&OnXError);
+    XSetIOErrorHandler(&OnConnectionLost);
+    int firstEvent = 0;
+    if (!XQueryExtension(fl_display, "RENDER", &g_renderOpcode, &firstEvent, &g_renderErrors))
+      g_renderOpcode = g_renderErrors = -1;
+    if (!XQueryExtension(fl_display, "DOUBLE-BUFFER", &g_bufferOpcode, &firstEvent, &g_bufferErrors))
+      g_bufferOpcode = g_bufferErrors = -1;
+    WindowManagerRuns();  // marks a stale check window as gone
     Fl::add_system_handler(&OnSystemEvent, nullptr);
+    Fl::add_check(&JudgeErrors);
     return true;
   }();
   (void)watching;
 }
 
 }  // namespace
+
+ExpectedErrors::ExpectedErrors() : first_(NextRequest(fl_display)) {}
+ExpectedErrors::~ExpectedErrors() { ExpectErrorsFrom(first_, true); }
+
+void EndSession() {
+  if (!fl_display) return;
+  HandClipboardOver();
+  XSync(fl_display, False);
+  JudgeErrors();
+}
 
 void ForgetDestroyedWindow(Fl_Window& window) {
   g_quiet = true;

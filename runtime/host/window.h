@@ -7,8 +7,10 @@
 #include <string>
 
 #include "rt/layout.h"
+#include "rt/text.h"
 
 class Fl_Window;
+union _XEvent;
 
 namespace rt {
 struct Image;
@@ -51,5 +53,32 @@ void ActivateWindow(Fl_Window& window);
 // Hides a window that another client destroyed, without reporting the
 // errors that doing so causes.
 void ForgetDestroyedWindow(Fl_Window& window);
+
+// While it lives, the requests sent may fail without a report: they concern
+// other clients' windows, which may go at any time.
+class ExpectedErrors {
+ public:
+  ExpectedErrors();
+  ~ExpectedErrors();
+  ExpectedErrors(const ExpectedErrors&) = delete;
+  ExpectedErrors& operator=(const ExpectedErrors&) = delete;
+
+ private:
+  unsigned long first_;
+};
+
+// The end of the program's X session, once its windows are hidden: the
+// clipboard goes to the clipboard manager, and the last X errors are judged.
+void EndSession();
+
+// The CLIPBOARD selection (clipboard.cpp): owns it with `text`, offered
+// as UTF8_STRING, STRING (Latin-1) and TEXT.
+void SetClipboardText(const Text& text);
+// Answers the requests for the selection the program owns; true when
+// `event` was one of them.
+bool HandleClipboardEvent(const _XEvent& event);
+// Hands the text the program owns to the clipboard manager, if one runs,
+// and waits a bounded time for it to take it.
+void HandClipboardOver();
 
 }  // namespace rt::host

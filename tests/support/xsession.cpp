@@ -10,8 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -28,7 +32,8 @@ Atom Intern(const char* name) { return XInternAtom(VirtualDisplay::Get().display
 // Starts a program tied to this test process: it gets `deathSignal` when
 // the test ends, however it ends (a crash, or CTest's time-out), so no Xvfb
 // and no program under test outlives it.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int deathSignal) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int deathSignal,
+            int errors = -1) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -45,6 +50,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, deathSignal);
     if (getppid() != parent) _exit(127);  // the test ended before the line above
+    if (errors >= 0 && dup2(errors, 2) < 0) _exit(127);
     execve(args[0], args.data(), envp.data());
     const int error = errno;
     if (write(report[1], &error, sizeof error) < 0) _exit(127);
@@ -93,9 +99,15 @@ VirtualDisplay::VirtualDisplay() {
   XSetErrorHandler(IgnoreErrors);  // windows may vanish while we look at them
 }
 
-void VirtualDisplay::StartWindowManager() {
+void VirtualDisplay::StartWindowManager(const std::string& name) {
   if (windowManager_ > 0) return;
-  windowManager_ = Spawn({"/usr/bin/openbox", "--sm-disable"}, {}, SIGKILL);
+  windowManagerName_ = name;
+  if (name == "openbox")
+    windowManager_ = Spawn({"/usr/bin/openbox", "--sm-disable"}, {}, SIGKILL);
+  else if (name == "icewm")
+    windowManager_ = Spawn({"/usr/bin/icewm"}, {}, SIGKILL);
+  else
+    throw std::runtime_error("no window manager " + name);
   // It manages the screen once it frames a new window.
   const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
   XMapWindow(display_, probe);
@@ -107,7 +119,7 @@ void VirtualDisplay::StartWindowManager() {
     if (children) XFree(children);
     return parent && parent != root;
   });
-  if (!framed) throw std::runtime_error("openbox did not start");
+  if (!framed) throw std::runtime_error(name + " did not start");
   XDestroyWindow(display_, probe);
   XSync(display_, False);
 }
@@ -135,7 +147,11 @@ void VirtualDisplay::SetDpi(int dpi, const std::string& more) {
 
 Program::Program(const std::string& path, const std::vector<std::string>& env) {
   VirtualDisplay::Get();
-  pid_ = Spawn({path}, env, SIGKILL);
+  char name[] = "/tmp/pellorn-stderr-XXXXXX";
+  errors_ = mkostemp(name, O_CLOEXEC);
+  if (errors_ < 0) throw std::runtime_error("mkostemp");
+  unlink(name);
+  pid_ = Spawn({path}, env, SIGKILL, errors_);
 }
 
 Program::~Program() {
@@ -143,6 +159,15 @@ Program::~Program() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  close(errors_);
+}
+
+std::string Program::Errors() const {
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  for (off_t at = 0; (got = pread(errors_, buffer, sizeof buffer, at)) > 0; at += got) text.append(buffer, got);
+  return text;
 }
 
 bool Program::Running() {
@@ -414,6 +439,148 @@ std::optional<std::string> ClipboardText() {
   XDestroyWindow(d, requestor);
   XFlush(d);
   return text;
+}
+
+Conversion Convert(const char* selection, const char* target, const char* property) {
+  Display* d = VirtualDisplay::Get().display();
+  const Window requestor = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(d, Intern(selection), Intern(target), property ? Intern(property) : None, requestor, CurrentTime);
+  XFlush(d);
+  Conversion result;
+  XEvent event;
+  if (WaitFor([&] { return XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event); })) {
+    result.answered = true;
+    if (event.xselection.property != None) {
+      char* name = XGetAtomName(d, event.xselection.property);
+      result.property = name;
+      XFree(name);
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(d, requestor, event.xselection.property, 0, 1 << 20, False, AnyPropertyType, &type,
+                             &format, &count, &after, &data) == Success && data) {
+        if (type != None) {
+          char* typeName = XGetAtomName(d, type);
+          result.type = typeName;
+          XFree(typeName);
+        }
+        result.data.assign(reinterpret_cast<char*>(data), count * (format == 32 ? sizeof(long) : format / 8));
+        XFree(data);
+      }
+    }
+  }
+  XDestroyWindow(d, requestor);
+  XFlush(d);
+  return result;
+}
+
+struct ClipboardManager::State {
+  bool answers;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> ready{false};
+  std::mutex mutex;
+  std::vector<std::string> targets;
+  std::thread thread;
+  void Run(const std::string& name);
+};
+
+void ClipboardManager::State::Run(const std::string& name) {
+  Display* d = XOpenDisplay(name.c_str());
+  if (!d) return;
+  const auto atom = [d](const char* n) { return XInternAtom(d, n, False); };
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(d, atom("CLIPBOARD_MANAGER"), w, CurrentTime);
+  XSync(d, False);
+  ready = true;
+  std::string saved;
+  XSelectionRequestEvent saving{};  // the program's request, while its text is fetched
+  bool isSaving = false;
+  const auto reply = [&](const XSelectionRequestEvent& r, Atom property) {
+    XEvent event{};
+    event.xselection = {SelectionNotify, 0, True, d, r.requestor, r.selection, r.target, property, r.time};
+    XSendEvent(d, r.requestor, False, NoEventMask, &event);
+  };
+  while (!stop) {
+    if (!XPending(d)) {
+      pollfd fd{ConnectionNumber(d), POLLIN, 0};
+      poll(&fd, 1, 10);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(d, &event);
+    if (event.type == SelectionRequest) {
+      const XSelectionRequestEvent& r = event.xselectionrequest;
+      if (r.selection == atom("CLIPBOARD_MANAGER") && r.target == atom("SAVE_TARGETS")) {
+        std::vector<std::string> names;
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        if (r.property != None &&
+            XGetWindowProperty(d, r.requestor, r.property, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                               &data) == Success && data)
+          for (unsigned long i = 0; i < count; ++i) {
+            char* n = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i]);
+            names.emplace_back(n);
+            XFree(n);
+          }
+        if (data) XFree(data);
+        {
+          std::lock_guard lock(mutex);
+          targets = names;
+        }
+        if (!answers) continue;
+        saving = r;
+        isSaving = true;
+        XConvertSelection(d, atom("CLIPBOARD"), atom("UTF8_STRING"), atom("MANAGER_SAVED"), w, CurrentTime);
+      } else if (r.selection == atom("CLIPBOARD") && r.target == atom("UTF8_STRING")) {
+        const Atom property = r.property != None ? r.property : r.target;
+        XChangeProperty(d, r.requestor, property, atom("UTF8_STRING"), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(saved.data()), static_cast<int>(saved.size()));
+        reply(r, property);
+      } else {
+        reply(r, None);
+      }
+    } else if (event.type == SelectionNotify && isSaving) {
+      Atom type;
+      int format;
+      unsigned long count = 0, after;
+      unsigned char* data = nullptr;
+      if (event.xselection.property != None &&
+          XGetWindowProperty(d, w, event.xselection.property, 0, 1 << 16, True, AnyPropertyType, &type, &format,
+                             &count, &after, &data) == Success && data)
+        saved.assign(reinterpret_cast<char*>(data), count);
+      if (data) XFree(data);
+      XSetSelectionOwner(d, atom("CLIPBOARD"), w, CurrentTime);
+      reply(saving, saving.property);
+      isSaving = false;
+    }
+    XFlush(d);
+  }
+  XCloseDisplay(d);
+}
+
+ClipboardManager::ClipboardManager(bool answers) : state_(std::make_unique<State>()) {
+  state_->answers = answers;
+  const std::string name = DisplayString(VirtualDisplay::Get().display());
+  state_->thread = std::thread([this, name] { state_->Run(name); });
+  WaitFor([this] { return state_->ready.load(); });
+}
+
+ClipboardManager::~ClipboardManager() {
+  state_->stop = true;
+  state_->thread.join();
+}
+
+std::vector<std::string> ClipboardManager::TargetsToSave() {
+  std::lock_guard lock(state_->mutex);
+  return state_->targets;
+}
+
+void KillClient(Window w) {
+  XKillClient(VirtualDisplay::Get().display(), w);
+  Settle();
 }
 
 void Settle(std::chrono::milliseconds time) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ class VirtualDisplay {
   Display* display() const { return display_; }
   // Sets Xft.dpi in the root window's resources, and any `more` resource lines.
   void SetDpi(int dpi, const std::string& more = "");
-  // Starts openbox on the display, as users run it, and waits until it
-  // manages the screen.
-  void StartWindowManager();
+  // Starts a window manager ("openbox" or "icewm") on the display, as users
+  // run it, and waits until it manages the screen.
+  void StartWindowManager(const std::string& name = "openbox");
+  const std::string& windowManager() const { return windowManagerName_; }
   bool windowManaged() const { return windowManager_ > 0; }
   ~VirtualDisplay();
 
@@ -39,6 +41,7 @@ class VirtualDisplay {
   VirtualDisplay();
   pid_t server_ = -1;
   pid_t windowManager_ = -1;
+  std::string windowManagerName_;
   std::string name_;
   Display* display_ = nullptr;
 };
@@ -55,18 +58,21 @@ struct Control {
   std::string state;  // "focused", "highlighted" or empty
 };
 
-// A program started on the virtual display.
+// A program started on the virtual display. What it writes to its standard
+// error is kept for the test.
 class Program {
  public:
   explicit Program(const std::string& path, const std::vector<std::string>& env = {});
   ~Program();  // kills it if it still runs
   pid_t pid() const { return pid_; }
+  std::string Errors() const;  // its standard error so far
   bool Running();
   // Waits for the exit; the status, or nullopt on timeout.
   std::optional<int> WaitExit(std::chrono::milliseconds timeout = kPatience);
 
  private:
   pid_t pid_ = -1;
+  int errors_ = -1;
   std::optional<int> status_;
 };
 
@@ -111,6 +117,33 @@ bool Viewable(Window w);
 void DestroyWindow(Window w);
 // The CLIPBOARD selection as UTF-8 text, asked of its owner.
 std::optional<std::string> ClipboardText();
+// The owner's answer to a request to convert `selection` to `target`.
+struct Conversion {
+  bool answered = false;  // a SelectionNotify came back
+  std::string property;   // where the owner says it put the data; empty for None
+  std::string type;
+  std::string data;
+};
+Conversion Convert(const char* selection, const char* target, const char* property);
+// A clipboard manager by the freedesktop.org convention, on a connection
+// and thread of its own: it owns CLIPBOARD_MANAGER; asked to convert
+// SAVE_TARGETS, it copies the CLIPBOARD text as UTF8_STRING, takes CLIPBOARD
+// over and says it is done. A mute one never answers.
+class ClipboardManager {
+ public:
+  explicit ClipboardManager(bool answers = true);
+  ~ClipboardManager();
+  ClipboardManager(const ClipboardManager&) = delete;
+  ClipboardManager& operator=(const ClipboardManager&) = delete;
+  // The targets the program asked to save, once it asked.
+  std::vector<std::string> TargetsToSave();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+// Ends the connection of the client that made `w`, as xkill does.
+void KillClient(Window w);
 // Lets the program handle what was sent.
 void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 

@@ -1,5 +1,5 @@
-// The window tests under openbox: the display gets its window manager before
-// the first test.
+// The window tests under a window manager (WINDOW_MANAGER: openbox or
+// icewm): the display gets it before the first test.
 #include <gtest/gtest.h>
 
 #include "xsession.h"
@@ -8,7 +8,7 @@ namespace {
 
 class WindowManager : public testing::Environment {
  public:
-  void SetUp() override { xtest::VirtualDisplay::Get().StartWindowManager(); }
+  void SetUp() override { xtest::VirtualDisplay::Get().StartWindowManager(WINDOW_MANAGER); }
 };
 
 }  // namespace

@@ -68,7 +68,9 @@ class Program {
 };
 
 // Runs the application: opens the platform, shows the startup form and
-// dispatches events until no form is loaded. Returns the exit status.
+// dispatches events until no form is loaded; then the program ends, as
+// End() ends it, with status 0. Returns only when the platform cannot open,
+// with the status to exit with.
 int Run(AppInfo info);
 
 // The running program's title.
