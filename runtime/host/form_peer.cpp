@@ -16,6 +16,7 @@
 #include "controls.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
+#include "published_controls.h"
 #include "window.h"
 
 namespace rt::host {

@@ -7,6 +7,7 @@
 
 #include "display.h"
 #include "controls.h"
+#include "published_controls.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
 #include "rt/twips.h"

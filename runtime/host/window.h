@@ -36,16 +36,6 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string
 // The caption as _NET_WM_NAME (UTF-8) and WM_NAME (ICCCM text), on a shown window.
 void SetWindowName(Fl_Window& window, const std::string& utf8);
 
-// One control's line in _PELLORN_CONTROLS:
-// "name\tindex\tkind\tx y w h\tvisible|hidden\tcaption\tstate" (pixels, client
-// area; state is "focused", "highlighted" or empty).
-std::string DescribeControl(const std::string& name, int index, const char* kind, const PixelRect& rect,
-                            bool visible, const std::string& caption, const char* state);
-
-// Publishes the window's controls, one DescribeControl() line each, on
-// property _PELLORN_CONTROLS. Accessibility tools and the tests read it back.
-void PublishControls(Fl_Window& window, const std::string& description);
-
 // Asks for the window to be active with the keyboard focus: through the
 // window manager when one runs, else directly.
 void ActivateWindow(Fl_Window& window);
