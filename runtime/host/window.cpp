@@ -246,6 +246,18 @@ int OnSystemEvent(void* event, void*) {
   const auto* x = static_cast<const XEvent*>(event);
   if (HandleClipboardEvent(*x)) return 1;
   switch (x->type) {
+    case ClientMessage:
+      // A window manager, or any client, asks whether the program still
+      // handles its events: the answer goes back to the root window, and
+      // says that every event before the question has been handled.
+      if (x->xclient.message_type == Intern("WM_PROTOCOLS") &&
+          static_cast<Atom>(x->xclient.data.l[0]) == Intern("_NET_WM_PING")) {
+        XEvent pong = *x;
+        pong.xclient.window = RootWindow(fl_display, fl_screen);
+        XSendEvent(fl_display, pong.xclient.window, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+        return 1;
+      }
+      return 0;
     case DestroyNotify: {
       if (x->xdestroywindow.event != x->xdestroywindow.window) return 0;
       FormWindow* window = FormWindow::Find(x->xdestroywindow.window);
@@ -356,8 +368,8 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string
   SetLongs(xid, "_MOTIF_WM_HINTS", Intern("_MOTIF_WM_HINTS"),
            {kMotifFunctions | kMotifDecorations, kFunctionMove | kFunctionClose,
             hints.decorated ? kDecorBorder | kDecorTitle | kDecorMenu : 0, 0, 0});
-  Atom protocols[] = {Intern("WM_DELETE_WINDOW")};
-  XSetWMProtocols(fl_display, xid, protocols, 1);
+  Atom protocols[] = {Intern("WM_DELETE_WINDOW"), Intern("_NET_WM_PING")};
+  XSetWMProtocols(fl_display, xid, protocols, 2);
   SetClientIdentity(xid);
   XWMHints wmHints{};
   wmHints.flags = InputHint | StateHint;
@@ -409,7 +421,10 @@ void ActivateWindow(Fl_Window& window) {
     XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &request);
   } else {
+    // Another client may unmap the window before the request arrives.
+    const unsigned long first = NextRequest(fl_display);
     XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+    ExpectErrorsFrom(first, false);
   }
   XFlush(fl_display);
 }
