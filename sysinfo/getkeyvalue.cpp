@@ -11,6 +11,11 @@ namespace {
 constexpr std::uint32_t REG_SZ = rt::reg::kSz;
 constexpr std::uint32_t REG_DWORD = rt::reg::kDword;
 constexpr std::size_t kBufferSize = 1024;
+// Query, set, create and enumerate subkeys, notify, create links, read control.
+constexpr std::uint32_t kAccess = rt::reg::kQueryValue | rt::reg::kSetValue | rt::reg::kCreateSubKey |
+                                  rt::reg::kEnumerateSubKeys | rt::reg::kNotify | rt::reg::kCreateLink |
+                                  rt::reg::kReadControl;
+static_assert(kAccess == 0x2003F);
 
 // The decimal text of a number stored little-endian, highest byte last.
 rt::Text DecimalOf(std::string_view bytes) {
@@ -24,10 +29,10 @@ rt::Text DecimalOf(std::string_view bytes) {
 }  // namespace
 
 bool frmAbout::GetKeyValue(std::int32_t& KeyRoot, rt::Text& KeyName, rt::Text& SubKeyRef, rt::Text& KeyVal) {
-  // Reading needs read access only; asking for write access too would fail
-  // for a user who may read the key but not change it.
+  // The key is opened for reading and writing (0x2003F), so a user who may
+  // read it but not change it gets the failure exit.
   rt::reg::ScopedKey key;
-  if (key.Open(KeyRoot, rt::ToAnsi(KeyName), rt::reg::kRead) != rt::reg::kSuccess) {
+  if (key.Open(KeyRoot, rt::ToAnsi(KeyName), kAccess) != rt::reg::kSuccess) {
     KeyVal.clear();
     return false;
   }

@@ -84,11 +84,12 @@ TEST_F(GetKeyValueFailures, AMissingKeyEmptiesKeyVal) {
   EXPECT_EQ(result, u"");
 }
 
-TEST_F(GetKeyValueFailures, AKeyTheUserMayOnlyReadIsRead) {
+// The key is opened with write access as well, which a read-only key refuses.
+TEST_F(GetKeyValueFailures, AKeyTheUserMayOnlyReadIsNotReadAndEmptiesKeyVal) {
   rt::host::LoadHiveText(kHeader + ";!read-only\n\"V\"=\"readable\"\n", "fixture.reg");
-  rt::Text result;
-  EXPECT_TRUE(Get(u"SOFTWARE\\Test", result));
-  EXPECT_EQ(result, u"readable");
+  rt::Text result = u"caller's";
+  EXPECT_FALSE(Get(u"SOFTWARE\\Test", result));
+  EXPECT_EQ(result, u"");
 }
 
 TEST_F(GetKeyValueFailures, RaisesOnAZeroLengthValueOrANumberTooLargeAndLeavesKeyValAndNoOpenKey) {
