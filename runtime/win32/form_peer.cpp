@@ -129,12 +129,11 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
 
   // Windows places only overlapped windows at its default position, so a
   // form placed by the system starts overlapped and takes its style after.
+  // A form without a taskbar button is owned by the hidden window.
   const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  const HWND owner = HiddenOwner();
-  window_ = owner ? CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
-                                    manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, owner, menu_,
-                                    Instance(), nullptr)
-                  : nullptr;
+  window_ = CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
+                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0,
+                            design_.showInTaskbar ? nullptr : HiddenOwner(), menu_, Instance(), nullptr);
   if (!window_) {
     if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
     Created(nullptr);
