@@ -147,17 +147,17 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
     }
     CreateControls();
+    layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
+    Stack();
+    Place();
+    const RECT frame = Frame(layout_);  // left and top are the border's, negative
+    const POINT at = manual ? Position(frame) : POINT{};
+    SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
   } catch (...) {
-    Destroy();  // the form stays unloaded
+    Destroy();  // the form stays unloaded, and no window is left pointing at this peer
     throw;
   }
-  layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
-  Stack();
-  Place();
-  const RECT frame = Frame(layout_);  // left and top are the border's, negative
-  const POINT at = manual ? Position(frame) : POINT{};
-  SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
 }
 
 Win32FormPeer::~Win32FormPeer() { Destroy(); }
