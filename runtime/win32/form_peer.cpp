@@ -81,7 +81,7 @@ class Win32FormPeer final : public FormPeer {
   void CreateControls();
   void Stack();
   void Place();
-  void Restyle();
+  void Relayout(int dpi, const RECT* suggested);
   POINT Position(const RECT& frame) const;
   void SetIcons();
   RECT Frame(const FormLayout& layout) const;
@@ -91,7 +91,6 @@ class Win32FormPeer final : public FormPeer {
   void OnCommand(int id, int code);
   LRESULT OnControlColour(HDC dc, HWND control);
   HBRUSH Background() const { return GetSysColorBrush(SystemColourIndex(layout_.background)); }
-  void OnDpiChanged(int dpi, const RECT& suggested);
   void Paint();
 
   Form& form_;
@@ -244,13 +243,20 @@ void Win32FormPeer::Place() {
   SetIcons();
 }
 
-// The system's colours or the contrast changed: the plan is made again, and
-// the controls, which keep brushes of their own, hear of it too.
-void Win32FormPeer::Restyle() {
-  layout_ = LayoutAt(design_, layout_.dpi, HighContrastOn());
+// The plan made again at `dpi` and applied: the controls, which keep
+// brushes of their own, hear of a colour change too. The window takes the
+// suggested rectangle of a DPI change, or else keeps its corner and takes
+// the frame the system's metrics now give (the caption or menu font may
+// have changed).
+void Win32FormPeer::Relayout(int dpi, const RECT* suggested) {
+  layout_ = LayoutAt(design_, dpi, HighContrastOn());
   Place();
   for (HWND control : controls_)
     if (control) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
+  const RECT frame = Frame(layout_);
+  const RECT& at = suggested ? *suggested : RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(window_, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
   RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
 }
 
@@ -384,14 +390,6 @@ LRESULT Win32FormPeer::OnControlColour(HDC dc, HWND control) {
   return reinterpret_cast<LRESULT>(transparent ? GetStockObject(NULL_BRUSH) : Background());
 }
 
-void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
-  layout_ = LayoutAt(design_, dpi, HighContrastOn());
-  Place();
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
-}
-
 // A line is the band of its width below its points, filled: a pen would
 // centre it on them and add caps.
 void Win32FormPeer::Paint() {
@@ -449,7 +447,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
-      Restyle();
+      Relayout(layout_.dpi, nullptr);
       return DefSubclassProc(window_, message, wParam, lParam);
     case WM_SIZE:
       // Restored once the minimize is over, not from inside it.
@@ -464,7 +462,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_DPICHANGED:
-      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      Relayout(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
       form_.OnCloseRequest();
