@@ -467,12 +467,15 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       form_.OnCloseRequest();
       return 0;
-    case WM_DESTROY:
-      // The peer detaches before it destroys the window: this one came from outside.
-      RemoveWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId);
+    case WM_NCDESTROY: {
+      // The peer detaches before it destroys the window: this one came from
+      // outside. Its controls are gone by now, so their fonts and icons may go.
+      const HWND window = window_;
+      RemoveWindowSubclass(window, &Win32FormPeer::WindowProc, kSubclassId);
       window_ = nullptr;
       form_.OnWindowDestroyed();
-      return 0;
+      return DefSubclassProc(window, message, wParam, lParam);
+    }
     default:
       return DefSubclassProc(window_, message, wParam, lParam);
   }
