@@ -450,8 +450,11 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Relayout(layout_.dpi, nullptr);
       return DefSubclassProc(window_, message, wParam, lParam);
     case WM_SIZE:
-      // Restored once the minimize is over, not from inside it.
-      if (wParam == SIZE_MINIMIZED && form_.OnMinimized()) PostMessageW(window_, kShowAgain, 0, 0);
+      // Restored once the minimize or maximize is over, not from inside it.
+      // A launcher's show state (a shortcut's "Run:") applies to the first
+      // window shown.
+      if ((wParam == SIZE_MINIMIZED && form_.OnMinimized()) || (wParam == SIZE_MAXIMIZED && form_.OnMaximized()))
+        PostMessageW(window_, kShowAgain, 0, 0);
       return DefSubclassProc(window_, message, wParam, lParam);
     case kShowAgain:
       ShowWindow(window_, SW_RESTORE);
