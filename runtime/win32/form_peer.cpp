@@ -318,6 +318,9 @@ void Win32FormPeer::Show(ShowMode, FormPeer* owner) {
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT,
                       reinterpret_cast<LONG_PTR>(static_cast<Win32FormPeer*>(owner)->window_));
   ShowWindow(window_, SW_SHOWNORMAL);  // the activation sets the focus
+  // The first window shown takes a launcher's show state instead; one that
+  // hid it is undone for a form that would have no way back.
+  if (!IsWindowVisible(window_) && form_.OnMinimized()) ShowWindow(window_, SW_SHOWNORMAL);
 }
 
 void Win32FormPeer::SetEnabled(bool enabled) {
