@@ -81,7 +81,7 @@ class Win32FormPeer final : public FormPeer {
   void CreateControls();
   void Stack();
   void Place();
-  void Restyle();
+  void Relayout(int dpi, const RECT* suggested);
   POINT Position(const RECT& frame) const;
   void SetIcons();
   RECT Frame(const FormLayout& layout) const;
@@ -91,7 +91,6 @@ class Win32FormPeer final : public FormPeer {
   void OnCommand(int id, int code);
   LRESULT OnControlColour(HDC dc, HWND control);
   HBRUSH Background() const { return GetSysColorBrush(SystemColourIndex(layout_.background)); }
-  void OnDpiChanged(int dpi, const RECT& suggested);
   void Paint();
 
   Form& form_;
@@ -129,12 +128,11 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
 
   // Windows places only overlapped windows at its default position, so a
   // form placed by the system starts overlapped and takes its style after.
+  // A form without a taskbar button is owned by the hidden window.
   const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  const HWND owner = HiddenOwner();
-  window_ = owner ? CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
-                                    manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0, owner, menu_,
-                                    Instance(), nullptr)
-                  : nullptr;
+  window_ = CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
+                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0,
+                            design_.showInTaskbar ? nullptr : HiddenOwner(), menu_, Instance(), nullptr);
   if (!window_) {
     if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
     Created(nullptr);
@@ -148,17 +146,17 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
     }
     CreateControls();
+    layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
+    Stack();
+    Place();
+    const RECT frame = Frame(layout_);  // left and top are the border's, negative
+    const POINT at = manual ? Position(frame) : POINT{};
+    SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
   } catch (...) {
-    Destroy();  // the form stays unloaded
+    Destroy();  // the form stays unloaded, and no window is left pointing at this peer
     throw;
   }
-  layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
-  Stack();
-  Place();
-  const RECT frame = Frame(layout_);  // left and top are the border's, negative
-  const POINT at = manual ? Position(frame) : POINT{};
-  SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
 }
 
 Win32FormPeer::~Win32FormPeer() { Destroy(); }
@@ -245,13 +243,20 @@ void Win32FormPeer::Place() {
   SetIcons();
 }
 
-// The system's colours or the contrast changed: the plan is made again, and
-// the controls, which keep brushes of their own, hear of it too.
-void Win32FormPeer::Restyle() {
-  layout_ = LayoutAt(design_, layout_.dpi, HighContrastOn());
+// The plan made again at `dpi` and applied: the controls, which keep
+// brushes of their own, hear of a colour change too. The window takes the
+// suggested rectangle of a DPI change, or else keeps its corner and takes
+// the frame the system's metrics now give (the caption or menu font may
+// have changed).
+void Win32FormPeer::Relayout(int dpi, const RECT* suggested) {
+  layout_ = LayoutAt(design_, dpi, HighContrastOn());
   Place();
   for (HWND control : controls_)
     if (control) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
+  const RECT frame = Frame(layout_);
+  const RECT& at = suggested ? *suggested : RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(window_, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
   RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
 }
 
@@ -313,6 +318,9 @@ void Win32FormPeer::Show(ShowMode, FormPeer* owner) {
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT,
                       reinterpret_cast<LONG_PTR>(static_cast<Win32FormPeer*>(owner)->window_));
   ShowWindow(window_, SW_SHOWNORMAL);  // the activation sets the focus
+  // The first window shown takes a launcher's show state instead; one that
+  // hid it is undone for a form that would have no way back.
+  if (!IsWindowVisible(window_) && form_.OnMinimized()) ShowWindow(window_, SW_SHOWNORMAL);
 }
 
 void Win32FormPeer::SetEnabled(bool enabled) {
@@ -385,14 +393,6 @@ LRESULT Win32FormPeer::OnControlColour(HDC dc, HWND control) {
   return reinterpret_cast<LRESULT>(transparent ? GetStockObject(NULL_BRUSH) : Background());
 }
 
-void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
-  layout_ = LayoutAt(design_, dpi, HighContrastOn());
-  Place();
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
-}
-
 // A line is the band of its width below its points, filled: a pen would
 // centre it on them and add caps.
 void Win32FormPeer::Paint() {
@@ -450,11 +450,14 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
-      Restyle();
+      Relayout(layout_.dpi, nullptr);
       return DefSubclassProc(window_, message, wParam, lParam);
     case WM_SIZE:
-      // Restored once the minimize is over, not from inside it.
-      if (wParam == SIZE_MINIMIZED && form_.OnMinimized()) PostMessageW(window_, kShowAgain, 0, 0);
+      // Restored once the minimize or maximize is over, not from inside it.
+      // A launcher's show state (a shortcut's "Run:") applies to the first
+      // window shown.
+      if ((wParam == SIZE_MINIMIZED && form_.OnMinimized()) || (wParam == SIZE_MAXIMIZED && form_.OnMaximized()))
+        PostMessageW(window_, kShowAgain, 0, 0);
       return DefSubclassProc(window_, message, wParam, lParam);
     case kShowAgain:
       ShowWindow(window_, SW_RESTORE);
@@ -465,17 +468,20 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_DPICHANGED:
-      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      Relayout(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
       form_.OnCloseRequest();
       return 0;
-    case WM_DESTROY:
-      // The peer detaches before it destroys the window: this one came from outside.
-      RemoveWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId);
+    case WM_NCDESTROY: {
+      // The peer detaches before it destroys the window: this one came from
+      // outside. Its controls are gone by now, so their fonts and icons may go.
+      const HWND window = window_;
+      RemoveWindowSubclass(window, &Win32FormPeer::WindowProc, kSubclassId);
       window_ = nullptr;
       form_.OnWindowDestroyed();
-      return 0;
+      return DefSubclassProc(window, message, wParam, lParam);
+    }
     default:
       return DefSubclassProc(window_, message, wParam, lParam);
   }

@@ -170,4 +170,13 @@ TEST(Minimized, AFormWithoutATaskbarButtonComesBack) {
   EXPECT_FALSE(rt::Form(inTaskbar).OnMinimized()) << "its taskbar button brings it back";
 }
 
+TEST(Maximized, AFormWithoutAMaximizeButtonIsRestored) {
+  EXPECT_TRUE(FormOf("Orvel").OnMaximized());
+  EXPECT_TRUE(FormOf("frmAbout").OnMaximized());
+  const rt::FormDesign maximizable{.name = "Sizable", .caption = u"", .borderStyle = rt::BorderStyle::Sizable,
+                                   .maxButton = true, .startUpPosition = rt::StartUpPosition::WindowsDefault,
+                                   .clientWidth = 100, .clientHeight = 100, .controls = {}};
+  EXPECT_FALSE(rt::Form(maximizable).OnMaximized()) << "its maximize button makes that the user's choice";
+}
+
 }  // namespace

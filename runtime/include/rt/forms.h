@@ -157,6 +157,10 @@ class Form {
   // is to show it again at once. A form without a taskbar button would have
   // no way back, so it comes back.
   bool OnMinimized() const { return !design_.showInTaskbar; }
+  // The window was maximized from outside (a launcher's show state): true
+  // when the platform is to restore it at once. Only a form with a maximize
+  // button is ever maximized.
+  bool OnMaximized() const { return !design_.maxButton; }
 
   // True while any form of the program is loaded.
   static bool AnyLoaded();
