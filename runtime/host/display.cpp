@@ -216,6 +216,19 @@ bool UseSmallConfiguration(const std::string& resourceEdits, const std::string& 
   return true;
 }
 
+// Whether the configuration has any font at all.
+bool HasFonts() {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kDefaultFontFamily));
+  if (!pattern) return false;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match) FcPatternDestroy(match);
+  return match != nullptr;
+}
+
 // The families the small configuration serves.
 bool SmallConfigurationServes(const std::string& family) {
   return family == kDefaultFontFamily || family == "Arial";
@@ -268,6 +281,12 @@ bool OpenDisplay() {
   Atom atoms[std::size(kStartAtoms)];
   XInternAtoms(display, const_cast<char**>(kStartAtoms), static_cast<int>(std::size(kStartAtoms)), False, atoms);
   ConfigureFonts(display, kLiberationFolder);
+  if (!HasFonts()) {
+    std::fprintf(stderr, "%s: unable to find fonts; check the fontconfig configuration.\n",
+                 ToUtf8(AppTitle()).c_str());
+    XCloseDisplay(display);
+    return false;
+  }
   Fl::warning = Fl::error = &OnFltkMessage;
   Fl::fatal = &OnFltkFatal;
   {

@@ -319,6 +319,7 @@ struct Ending {
   pid_t pid = -1;
 };
 Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const std::function<void(pid_t)>& whileRunning) {
+  VirtualDisplay::Get();  // and DISPLAY names it
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) return {};
   const pid_t pid = fork();
@@ -349,8 +350,9 @@ Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const s
 
 TEST(Startup, AtTheProcessLimitShowsTheWindow) {
   // Root is not held to the limit, so the program runs as nobody there.
+  // Leak checking at the end, in the sanitized build, needs a thread of its own.
   const Ending ending = RunProgram(
-      {},
+      {"LSAN_OPTIONS=detect_leaks=0"},
       [] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         const rlimit none{0, 0};
@@ -371,7 +373,7 @@ TEST(Startup, WithoutAnyFontSaysSoInOneLine) {
       folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n").string();
   const Ending ending = RunProgram({"FONTCONFIG_FILE=" + noFonts}, nullptr, nullptr);
   EXPECT_EQ(ending.status, std::optional<int>(1));
-  EXPECT_EQ(ending.stderrText, "Pellorn: Unable to find fonts. Check your FontConfig configuration.\n");
+  EXPECT_EQ(ending.stderrText, "Pellorn: unable to find fonts; check the fontconfig configuration.\n");
 }
 
 }  // namespace
