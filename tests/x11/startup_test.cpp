@@ -66,7 +66,10 @@ class Environment {
 // are now. It stays open until the test process ends: Xft, after drawing on
 // a connection that was closed, gave a later one at the same address stale
 // state (other resources, and replies it could not parse).
-Display* FreshConnection() { return XOpenDisplay(DisplayString(VirtualDisplay::Get().display())); }
+Display* FreshConnection() {
+  static auto* const open = new std::vector<Display*>;  // never destroyed: reachable to the leak checker
+  return open->emplace_back(XOpenDisplay(DisplayString(VirtualDisplay::Get().display())));
+}
 
 using Pixels = std::vector<unsigned long>;
 
