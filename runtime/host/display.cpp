@@ -43,20 +43,6 @@ constexpr const char* kSmallConfiguration =
     "<cachedir>/var/cache/fontconfig</cachedir>"
     "<alias binding=\"same\"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>";
 
-// Every atom the program and FLTK intern for their windows, asked
-// in one request before FLTK takes the display: Xlib keeps the answers, so
-// the requests that follow need no round trip each.
-const char* const kStartAtoms[] = {
-    "_MOTIF_WM_HINTS", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_STATE", "UTF8_STRING", "TEXT",
-    "COMPOUND_TEXT", "TARGETS", "TIMESTAMP", "INCR", "CLIPBOARD", "CLIPBOARD_TIMESTAMP", "PRIMARY_TIMESTAMP", "_NET_WM_NAME",
-    "_NET_WM_ICON_NAME", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_MODAL", "_NET_WM_FULLSCREEN_MONITORS",
-    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WORKAREA",
-    "_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK", "_PELLORN_CONTROLS", "XdndAware", "XdndSelection",
-    "XdndEnter", "XdndTypeList", "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy",
-    "XdndFinished", "text/uri-list", "text/plain", "text/plain;charset=UTF-8", "text/plain;charset=utf-8",
-    "image/png", "image/bmp"};
-
 int g_dpi = kDefaultDpi;
 bool g_highContrast = false;
 
@@ -224,6 +210,19 @@ bool UseSmallConfiguration(const std::string& resourceEdits, const std::string& 
   return true;
 }
 
+// Whether the configuration has any font at all.
+bool HasFonts() {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kDefaultFontFamily));
+  if (!pattern) return false;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match) FcPatternDestroy(match);
+  return match != nullptr;
+}
+
 // The families the small configuration serves.
 bool SmallConfigurationServes(const std::string& family) {
   return family == kDefaultFontFamily || family == "Arial";
@@ -301,9 +300,13 @@ bool OpenDisplay() {
                  ToUtf8(AppTitle()).c_str(), variable);
     return false;
   }
-  Atom atoms[std::size(kStartAtoms)];
-  XInternAtoms(display, const_cast<char**>(kStartAtoms), static_cast<int>(std::size(kStartAtoms)), False, atoms);
   ConfigureFonts(display, kLiberationFolder);
+  if (!HasFonts()) {
+    std::fprintf(stderr, "%s: unable to find fonts; check the fontconfig configuration.\n",
+                 ToUtf8(AppTitle()).c_str());
+    XCloseDisplay(display);
+    return false;
+  }
   Fl::warning = Fl::error = &OnFltkMessage;
   Fl::fatal = &OnFltkFatal;
   {

@@ -12,8 +12,8 @@ typedef struct _XDisplay Display;  // as Xlib declares it
 
 namespace rt::host {
 
-// Opens the X display named by DISPLAY. False, with one line on stderr, when
-// there is none.
+// Opens the X display named by DISPLAY and sets the fonts up. False, with one
+// line on stderr, when there is no display or no font.
 bool OpenDisplay();
 
 // The display's DPI: the Xft.dpi resource, else 96.

@@ -66,7 +66,10 @@ class Environment {
 // are now. It stays open until the test process ends: Xft, after drawing on
 // a connection that was closed, gave a later one at the same address stale
 // state (other resources, and replies it could not parse).
-Display* FreshConnection() { return XOpenDisplay(DisplayString(VirtualDisplay::Get().display())); }
+Display* FreshConnection() {
+  static auto* const open = new std::vector<Display*>;  // never destroyed: reachable to the leak checker
+  return open->emplace_back(XOpenDisplay(DisplayString(VirtualDisplay::Get().display())));
+}
 
 using Pixels = std::vector<unsigned long>;
 
@@ -319,6 +322,7 @@ struct Ending {
   pid_t pid = -1;
 };
 Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const std::function<void(pid_t)>& whileRunning) {
+  VirtualDisplay::Get();  // and DISPLAY names it
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) return {};
   const pid_t pid = fork();
@@ -349,8 +353,9 @@ Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const s
 
 TEST(Startup, AtTheProcessLimitShowsTheWindow) {
   // Root is not held to the limit, so the program runs as nobody there.
+  // Leak checking at the end, in the sanitized build, needs a thread of its own.
   const Ending ending = RunProgram(
-      {},
+      {"LSAN_OPTIONS=detect_leaks=0"},
       [] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         const rlimit none{0, 0};
@@ -371,7 +376,7 @@ TEST(Startup, WithoutAnyFontSaysSoInOneLine) {
       folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n").string();
   const Ending ending = RunProgram({"FONTCONFIG_FILE=" + noFonts}, nullptr, nullptr);
   EXPECT_EQ(ending.status, std::optional<int>(1));
-  EXPECT_EQ(ending.stderrText, "Pellorn: Unable to find fonts. Check your FontConfig configuration.\n");
+  EXPECT_EQ(ending.stderrText, "Pellorn: unable to find fonts; check the fontconfig configuration.\n");
 }
 
 }  // namespace
