@@ -130,6 +130,7 @@ VirtualDisplay::~VirtualDisplay() {
     kill(windowManager_, SIGKILL);
     waitpid(windowManager_, nullptr, 0);
   }
+  if (listener_) XCloseDisplay(listener_);
   if (display_) XCloseDisplay(display_);
   if (server_ > 0) {
     kill(server_, SIGTERM);
@@ -269,10 +270,59 @@ std::vector<Window> FindWindows(pid_t pid, const std::string& name) {
   return found;
 }
 
+Display* VirtualDisplay::listener() {
+  if (!listener_) {
+    listener_ = XOpenDisplay(name_.c_str());
+    if (!listener_) throw std::runtime_error("cannot open " + name_);
+    XSelectInput(listener_, DefaultRootWindow(listener_), SubstructureNotifyMask);
+    XSync(listener_, False);
+  }
+  return listener_;
+}
+
+void WaitHandled(Window w) {
+  Display* d = VirtualDisplay::Get().display();
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool answers = false;
+  if (XGetWMProtocols(d, w, &protocols, &count)) {
+    answers = std::find(protocols, protocols + count, Intern("_NET_WM_PING")) != protocols + count;
+    XFree(protocols);
+  }
+  if (!answers) {
+    Settle();
+    return;
+  }
+  Display* listener = VirtualDisplay::Get().listener();
+  static long asked = 0;
+  const long question = ++asked;
+  XEvent ping{};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.format = 32;
+  ping.xclient.window = w;
+  ping.xclient.message_type = Intern("WM_PROTOCOLS");
+  ping.xclient.data.l[0] = static_cast<long>(Intern("_NET_WM_PING"));
+  ping.xclient.data.l[1] = question;  // where a window manager puts its time stamp
+  ping.xclient.data.l[2] = static_cast<long>(w);
+  XSendEvent(d, w, False, NoEventMask, &ping);
+  XSync(d, False);
+  WaitFor([&] {
+    while (XPending(listener)) {
+      XEvent answer;
+      XNextEvent(listener, &answer);
+      if (answer.type == ClientMessage && answer.xclient.data.l[1] == question &&
+          answer.xclient.data.l[2] == static_cast<long>(w))
+        return true;
+    }
+    XWindowAttributes attributes;
+    return !XGetWindowAttributes(d, w, &attributes);
+  });
+}
+
 Window WaitWindow(pid_t pid, const std::string& name, std::chrono::milliseconds timeout) {
   std::vector<Window> found;
   if (!WaitFor([&] { return (found = FindWindows(pid, name)).size() == 1; }, timeout)) return 0;
-  Settle(std::chrono::milliseconds(50));
+  WaitHandled(found[0]);
   return found[0];
 }
 
@@ -335,7 +385,7 @@ void Click(Window w, int x, int y) {
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  Settle();
+  WaitHandled(w);
 }
 
 void ClickControl(Window w, const Control& control, int menuOffset) {
@@ -344,7 +394,7 @@ void ClickControl(Window w, const Control& control, int menuOffset) {
 
 void Key(Window w, const char* keysym) {
   XSetInputFocus(VirtualDisplay::Get().display(), w, RevertToPointerRoot, CurrentTime);
-  Settle(std::chrono::milliseconds(50));
+  WaitHandled(w);
   Type(keysym);
 }
 
@@ -357,7 +407,11 @@ void Type(const char* keysym, bool control) {
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   if (control) XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
   XSync(d, False);
-  Settle();
+  // The keys went to the window with the focus.
+  if (const Window focus = FocusedWindow())
+    WaitHandled(focus);
+  else
+    Settle();
 }
 
 Window FocusedWindow() {
@@ -395,7 +449,10 @@ void CloseWindow(Window w) {
     XSendEvent(d, w, False, NoEventMask, &event);
   }
   XSync(d, False);
-  Settle();
+  if (VirtualDisplay::Get().windowManaged())
+    Settle();  // the window manager passes the request on when it gets to it
+  else
+    WaitHandled(w);
 }
 
 void Minimize(Window w) {

@@ -28,6 +28,9 @@ class VirtualDisplay {
   // default); only before the first Get().
   static void UseScreen(const char* geometry);
   Display* display() const { return display_; }
+  // A second connection that hears what clients send to the root window,
+  // such as the answers to _NET_WM_PING.
+  Display* listener();
   // Sets Xft.dpi in the root window's resources, and any `more` resource lines.
   void SetDpi(int dpi, const std::string& more = "");
   // Starts a window manager ("openbox" or "icewm") on the display, as users
@@ -44,6 +47,7 @@ class VirtualDisplay {
   std::string windowManagerName_;
   std::string name_;
   Display* display_ = nullptr;
+  Display* listener_ = nullptr;
 };
 
 struct Rect {
@@ -75,6 +79,11 @@ class Program {
   int errors_ = -1;
   std::optional<int> status_;
 };
+
+// Waits until the program that owns `w` has handled every event that reached
+// it so far: it answers a _NET_WM_PING in the order of its events. Where `w`
+// answers no ping, it waits a moment instead. Returns as soon as `w` is gone.
+void WaitHandled(Window w);
 
 // Polls until `holds` is true, and says whether it came true in time.
 bool WaitFor(const std::function<bool()>& holds, std::chrono::milliseconds timeout = kPatience);

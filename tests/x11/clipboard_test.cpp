@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "notice_text.h"
 #include "session.h"
 
 using namespace xtest;
@@ -12,7 +13,6 @@ using namespace xtest;
 namespace {
 
 constexpr const char* kMessage = "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n";
-constexpr const char* kNoticeText = "This archive was downloaded from :\nhttp://www.example.org\n";
 
 // The message box's text holds "è", which shows what each target makes of it.
 struct TargetCase {
@@ -79,7 +79,7 @@ TEST(ClipboardTargets, ARequestWithPropertyNoneUsesTheTarget) {
   Type("c", true);
   const Conversion answer = Convert("CLIPBOARD", "UTF8_STRING", nullptr);
   EXPECT_EQ(answer.property, "UTF8_STRING");
-  EXPECT_EQ(answer.data, kNoticeText);
+  EXPECT_EQ(answer.data, NoticeText());
   EXPECT_EQ(run.program.Errors(), "");
 }
 
@@ -98,7 +98,7 @@ TEST_P(WhenTheProgramEnds, TheClipboardManagerKeepsTheText) {
   {
     Session run;
     Type("c", true);
-    ASSERT_EQ(ClipboardText(), kNoticeText);
+    ASSERT_EQ(ClipboardText(), NoticeText());
     if (e.how == "OK")
       Type("Return");
     else
@@ -111,7 +111,7 @@ TEST_P(WhenTheProgramEnds, TheClipboardManagerKeepsTheText) {
     EXPECT_EQ(manager->TargetsToSave(), (std::vector<std::string>{"UTF8_STRING", "STRING"}));
   }
   if (e.manager && e.answers) {
-    EXPECT_EQ(ClipboardText(), kNoticeText) << "pasted after the program ended";
+    EXPECT_EQ(ClipboardText(), NoticeText()) << "pasted after the program ended";
   } else {
     EXPECT_EQ(ClipboardText(), std::nullopt) << "the text went with the program";
   }

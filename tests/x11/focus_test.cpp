@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/identity.h"
+#include "notice_text.h"
 #include "session.h"
 
 using namespace xtest;
@@ -158,8 +158,7 @@ TEST(DestroyedFromOutside, TheNoticeWindowEndsTheProgramWithStatusZero) {
 TEST(Copy, CtrlCPutsTheVisibleTextsOnTheClipboard) {
   Session run;
   Type("c", true);
-  EXPECT_EQ(ClipboardText(), "This archive was downloaded from :\n" + rt::ToUtf8(app::SiteAddress()) + "\n")
-      << "never the credit";
+  EXPECT_EQ(ClipboardText(), NoticeText()) << "never the credit";
   const Window about = run.OpenAbout();
   ASSERT_TRUE(WaitFocus(about));
   Type("c", true);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "notice_text.h"
 #include "session.h"
 
 using namespace xtest;
@@ -150,7 +151,7 @@ TEST(HostileClients, BogusSelectionRequestsLeaveNoMessage) {
     XSendEvent(X(), owner, False, NoEventMask, &event);
   }
   XSync(X(), False);
-  EXPECT_EQ(ClipboardText(), "This archive was downloaded from :\nhttp://www.example.org\n") << "it answers on";
+  EXPECT_EQ(ClipboardText(), NoticeText()) << "it answers on";
   Type("Return");
   EXPECT_EQ(run.program.WaitExit(), 0);
   EXPECT_EQ(run.program.Errors(), "");
