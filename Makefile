@@ -43,7 +43,8 @@ test-windows:
 windows dist:
 	@$(DEPS) windows && cmake --preset windows >/dev/null && cmake --build --preset windows
 
-fuzz: test-fuzz
+fuzz:
+	@$(DEPS) host fuzz && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
 	@mkdir -p build-fuzz/corpus && cp -n fuzz/corpus/* build-fuzz/corpus/ && build-fuzz/bin/hive_fuzz -max_total_time=$${FUZZ_SECONDS:-120} -print_final_stats=1 build-fuzz/corpus
 
 # Figures only: the build's progress and the programs' own messages stay out.

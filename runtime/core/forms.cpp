@@ -37,7 +37,8 @@ struct Form::Loaded {
 
 Form::Form(const FormDesign& design) : design_(design) {}
 
-Form::~Form() = default;
+// A form loaded only while a program exists, so its list is there to leave.
+Form::~Form() { Unload(); }
 
 bool Form::AnyLoaded() { return !LoadedForms().empty(); }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "atom.h"
 #include "window.h"
 
 namespace rt::host {
@@ -19,8 +20,6 @@ namespace {
 
 // How long the end of the program waits for the clipboard manager.
 constexpr std::chrono::milliseconds kManagerPatience{2000};
-
-Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
 
 struct Clipboard {
   Window owner = 0;  // an unmapped window of our own, for the life of the program

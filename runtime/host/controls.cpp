@@ -9,6 +9,7 @@
 #include <map>
 
 #include "display.h"
+#include "rt/error.h"
 #include "rt/program.h"
 
 namespace rt::host {
@@ -51,12 +52,25 @@ const AppIcon& AppIcon::At(int size) {
   return *icon;
 }
 
-AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodeIco(Program::Current().Info().icon.file), size)) {
+namespace {
+
+// An icon that cannot be decoded is done without (rt/error.h): no pixels.
+Image DecodedAppIcon() {
+  try {
+    return DecodeIco(Program::Current().Info().icon.file);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodedAppIcon(), size)) {
   for (std::uint32_t p : pixels_.argb) {
     rgba_.insert(rgba_.end(), {static_cast<uchar>(p >> 16), static_cast<uchar>(p >> 8), static_cast<uchar>(p),
                                static_cast<uchar>(p >> 24)});
   }
-  image_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), pixels_.width, pixels_.height, 4);
+  if (!rgba_.empty()) image_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), pixels_.width, pixels_.height, 4);
 }
 
 FormWindow::FormWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) {

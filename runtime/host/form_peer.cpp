@@ -1,19 +1,17 @@
 // The host's form peer: a loaded form as an FLTK window with its controls,
 // placed from the forms engine's layout at the display's DPI, with the
-// keyboard, focus and modality the engine decides; and the end of the program.
+// keyboard, focus and modality the engine decides.
 #include <FL/Fl.H>
-#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "display.h"
 #include "controls.h"
+#include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
 #include "published_controls.h"
@@ -87,7 +85,6 @@ class FltkFormPeer final : public FormPeer, public WindowEvents {
   Form& form_;
   const FormDesign& design_;
   const FormLayout layout_;
-  int clientTop_ = 0;
   FormWindow* window_ = nullptr;  // owns every widget below
   MenuBar* menuBar_ = nullptr;
   std::vector<std::size_t> menuSlots_;  // control slots of the menu entries, in order
@@ -127,10 +124,9 @@ FltkFormPeer::~FltkFormPeer() {
 
 void FltkFormPeer::Build() {
   const auto& controls = design_.controls;
-  clientTop_ = layout_.menuBand;
   const int width = layout_.clientWidth;
   const Point at = Position();
-  window_ = new FormWindow(at.x, at.y, width, layout_.clientHeight + clientTop_);
+  window_ = new FormWindow(at.x, at.y, width, layout_.clientHeight + layout_.menuBand);
   window_->color(FltkColour(layout_.background));
   window_->callback(&FltkFormPeer::OnWindow, this);
   window_->SetEvents(this);
@@ -140,7 +136,7 @@ void FltkFormPeer::Build() {
 
   window_->begin();
   if (!menuSlots_.empty()) {
-    menuBar_ = new MenuBar(0, 0, width, clientTop_);
+    menuBar_ = new MenuBar(0, 0, width, layout_.menuBand);
     const FontChoice font = FontFor(nullptr, layout_.fontPixels[menuSlots_[0]]);
     menuBar_->labelfont(font.face);
     menuBar_->labelsize(font.size);
@@ -151,19 +147,26 @@ void FltkFormPeer::Build() {
       form_.OnClick(menuSlots_[entry]);
     };
   }
-  // Controls in stored order; frames hold the controls that name them as
-  // container. Their drawing order is the plan's, set once they all exist.
+  // The frames first, then every other control, each in stored order: a
+  // frame holds the controls that name it as container, wherever the table
+  // stores them. Their drawing order is the plan's, set once they all exist.
   std::map<std::string, Fl_Group*> frames;
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    const ControlDesign& c = controls[i];
-    if (c.kind == ControlKind::Menu) continue;
-    Fl_Group* parent = c.container ? frames.at(c.container) : window_;
-    parent->begin();
-    const PixelRect& r = layout_.controls[i];
-    widgets_[i] = MakeControl(i, {r.x, r.y + clientTop_, r.w, r.h});
-    parent->end();
-    if (c.kind == ControlKind::Frame) frames[c.name] = static_cast<Fl_Group*>(widgets_[i]);
-    window_->begin();
+  for (const bool framesPass : {true, false}) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const ControlDesign& c = controls[i];
+      if (c.kind == ControlKind::Menu || (c.kind == ControlKind::Frame) != framesPass) continue;
+      const auto frame = c.container ? frames.find(c.container) : frames.end();
+      if (c.container && frame == frames.end())
+        throw Error(ErrorKind::InvalidArgument, std::string(design_.name) + "." + c.name + " names no frame " +
+                                                    c.container);
+      Fl_Group* parent = c.container ? frame->second : window_;
+      parent->begin();
+      const PixelRect& r = layout_.controls[i];
+      widgets_[i] = MakeControl(i, {r.x, r.y + layout_.menuBand, r.w, r.h});
+      parent->end();
+      if (c.kind == ControlKind::Frame) frames[c.name] = static_cast<Fl_Group*>(widgets_[i]);
+      window_->begin();
+    }
   }
   window_->end();
   Stack();
@@ -371,7 +374,7 @@ std::string FltkFormPeer::Describe() const {
       const std::size_t entry = static_cast<std::size_t>(
           std::find(menuSlots_.begin(), menuSlots_.end(), i) - menuSlots_.begin());
       rect = menuBar_->EntryBox(entry);
-      rect.y -= clientTop_;
+      rect.y -= layout_.menuBand;
       if (menuBar_->highlighted() == entry) state = "highlighted";
     }
     description += DescribeControl(c.name, c.index, KindName(c.kind), rect, c.visible, captions_[i], state);

@@ -33,11 +33,4 @@ Text FoldCase(std::u16string_view name) {
   return folded;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
-  return true;
-}
-
 }  // namespace rt::host

@@ -16,7 +16,4 @@ char16_t UpperCase(char16_t c);
 // A name in the form it is compared in.
 Text FoldCase(std::u16string_view name);
 
-// True when the two names are the same without regard to case.
-bool SameName(std::u16string_view a, std::u16string_view b);
-
 }  // namespace rt::host

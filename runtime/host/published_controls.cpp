@@ -3,6 +3,8 @@
 
 #include <FL/x.H>
 
+#include "atom.h"
+
 namespace rt::host {
 
 std::string DescribeControl(const std::string& name, int index, const char* kind, const PixelRect& r, bool visible,
@@ -15,8 +17,7 @@ std::string DescribeControl(const std::string& name, int index, const char* kind
 void PublishControls(Fl_Window& window, const std::string& description) {
   const Window xid = fl_xid(&window);
   if (!xid) return;
-  XChangeProperty(fl_display, xid, XInternAtom(fl_display, "_PELLORN_CONTROLS", False),
-                  XInternAtom(fl_display, "UTF8_STRING", False), 8, PropModeReplace,
+  XChangeProperty(fl_display, xid, Intern("_PELLORN_CONTROLS"), Intern("UTF8_STRING"), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(description.data()), static_cast<int>(description.size()));
 }
 

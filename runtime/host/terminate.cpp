@@ -1,5 +1,5 @@
 // The last word of a program that cannot go on: an exception nobody caught
-// (out of memory, no thread to be had) ends it with one line of its own,
+// (out of memory, a resource the system refused) ends it with one line of its own,
 // not the C++ library's "terminate called ..." report.
 #include "terminate.h"
 

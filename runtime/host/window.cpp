@@ -22,20 +22,22 @@
 #include <tuple>
 #include <vector>
 
+#include "atom.h"
 #include "controls.h"
 #include "published_controls.h"
 #include "rt/program.h"
 #include "rt/icon.h"
 
 namespace rt::host {
+
+Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
+
 namespace {
 
 // _MOTIF_WM_HINTS: what the window manager may do with the window, and what it draws.
 constexpr long kMotifFunctions = 1L << 0, kMotifDecorations = 1L << 1;
 constexpr long kFunctionMove = 1L << 2, kFunctionClose = 1L << 5;
 constexpr long kDecorBorder = 1L << 1, kDecorTitle = 1L << 3, kDecorMenu = 1L << 4;
-
-Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
 
 void SetAtoms(Window xid, const char* property, const std::vector<Atom>& atoms) {
   XChangeProperty(fl_display, xid, Intern(property), XA_ATOM, 32, PropModeReplace,
@@ -72,8 +74,7 @@ void SetClientIdentity(Window xid) {
   SetLongs(xid, "_NET_WM_PID", XA_CARDINAL, {static_cast<long>(getpid())});
 }
 
-// Windows that other clients destroyed, with their back buffers, and a
-// window manager's check window that has gone: requests still on their way
+// Windows that other clients destroyed, and a window manager's check window that has gone: requests still on their way
 // to them fail, and that is expected.
 std::set<XID>& DeadResources() {
   static std::set<XID> dead;
@@ -94,9 +95,8 @@ std::deque<Span>& ExpectedSpans() {
   return spans;
 }
 
-// The request and first error codes of RENDER (pictures) and DOUBLE-BUFFER
-// (the back buffers of double-buffered windows).
-int g_renderOpcode = -1, g_renderErrors = -1, g_bufferOpcode = -1, g_bufferErrors = -1;
+// The request and first error codes of RENDER (pictures).
+int g_renderOpcode = -1, g_renderErrors = -1;
 
 bool AboutGoneResource(const XErrorEvent& e) {
   return e.error_code == BadWindow || e.error_code == BadDrawable || e.error_code == BadPixmap ||
@@ -105,9 +105,7 @@ bool AboutGoneResource(const XErrorEvent& e) {
 
 // Freeing what is already gone changes nothing, whoever destroyed it.
 bool FreesWhatIsGone(const XErrorEvent& e) {
-  constexpr int kRenderFreePicture = 7, kDeallocateBackBuffer = 2;
-  if (e.request_code == g_bufferOpcode && e.minor_code == kDeallocateBackBuffer)
-    return e.error_code == g_bufferErrors;  // BadBuffer
+  constexpr int kRenderFreePicture = 7;
   return (e.request_code == X_FreePixmap || e.request_code == X_DestroyWindow || e.request_code == X_FreeGC ||
           (e.request_code == g_renderOpcode && e.minor_code == kRenderFreePicture)) &&
          AboutGoneResource(e);
@@ -264,7 +262,6 @@ int OnSystemEvent(void* event, void*) {
       if (!window || window->destroyed()) return 0;
       window->MarkDestroyed();
       DeadResources().insert(x->xdestroywindow.window);
-      if (Fl_X* native = Fl_X::i(window)) DeadResources().insert(native->other_xid);
       // What was sent to it, and to what was drawn on it, from the moment
       // it went until it is taken down, fails.
       const unsigned long destroyed = x->xdestroywindow.serial;
@@ -313,8 +310,6 @@ void WatchWindows() {
     int firstEvent = 0;
     if (!XQueryExtension(fl_display, "RENDER", &g_renderOpcode, &firstEvent, &g_renderErrors))
       g_renderOpcode = g_renderErrors = -1;
-    if (!XQueryExtension(fl_display, "DOUBLE-BUFFER", &g_bufferOpcode, &firstEvent, &g_bufferErrors))
-      g_bufferOpcode = g_bufferErrors = -1;
     WindowManagerRuns();  // marks a stale check window as gone
     Fl::add_system_handler(&OnSystemEvent, nullptr);
     Fl::add_check(&JudgeErrors);
@@ -384,7 +379,7 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string
   SetAtoms(xid, "_NET_WM_WINDOW_TYPE",
            {Intern(hints.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
   if (hints.owner && hints.owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(hints.owner));
-  if (hints.icon) SetIcon(xid, *hints.icon);
+  if (hints.icon && !hints.icon->argb.empty()) SetIcon(xid, *hints.icon);
   if (window.label()) SetWindowName(window, window.label());
   PublishControls(window, controls);
 

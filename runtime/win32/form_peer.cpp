@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "rt/keys.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
-#include "rt/program.h"
-#include "rt/twips.h"
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4

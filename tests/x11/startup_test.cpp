@@ -262,8 +262,9 @@ Pixels Label1(const std::string& resources) {
   Program program(PELLORN_BINARY);
   const Window notice = WaitWindow(program.pid(), kNotice);
   if (!notice) return {};
-  const Rect r = Controls(notice)["Label1"].rect;
-  const Rect area{r.x, r.y + 300 * 96 / 1440, r.w, r.h};  // below the menu bar
+  auto controls = Controls(notice);
+  const Rect r = controls["Label1"].rect;
+  const Rect area{r.x, r.y - controls["About(1)"].rect.y, r.w, r.h};  // below the menu bar
   if (!WaitFor([&] { return InkPixels(notice, area, PixelAt(notice, 2, area.y)) > 50; })) return {};
   Display* d = VirtualDisplay::Get().display();
   XImage* image = XGetImage(d, notice, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);

@@ -26,6 +26,13 @@
 //   procedure, the toolkit's callbacks) and hands it to
 //   rt::EndOnEscapedError (rt/forms.h), which shows it in one message box
 //   and ends the program with status 1.
+// - Exit statuses: 0 when the program ends by its OK, its last window's
+//   close, or End(); 1 after an escaped error's message, and on the host
+//   without a display or when its X connection is lost; 2 when the host's
+//   registry hive cannot be loaded; 3 on the host for an exception that
+//   escapes even the runtime (one line, "cannot go on"). On Windows such an
+//   exception ends through the escaped error's message, status 1, since a
+//   GUI program there has nowhere to print a line.
 // - Done without, silently. What only changes how a window looks (an icon or
 //   a font that cannot be made: the window goes on without it, in the
 //   default font), and a copy to the clipboard while another program holds

@@ -110,7 +110,7 @@ MessageResult ShowMessage(const Text& prompt, MessageButtons buttons = MessageBu
 class Form {
  public:
   explicit Form(const FormDesign& design);
-  virtual ~Form();  // rt::Program unloads a form before it destroys it
+  virtual ~Form();  // unloads it first
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 

@@ -4,5 +4,5 @@
 
 namespace rt {
 struct FormPeer;
-void* NativeHandle(FormPeer& peer);  // stands for an HWND
+HWND NativeHandle(FormPeer& peer);
 }  // namespace rt
