@@ -317,7 +317,9 @@ bool OpenDisplay() {
     fl_open_display(display);
   }
   if (const std::optional<int> dpi = DpiFromResource(XGetDefault(display, "Xft", "dpi"))) g_dpi = *dpi;
-  if (const char* contrast = XGetDefault(display, "Pellorn", "highContrast")) g_highContrast = IsTrue(contrast);
+  // The application's own resource: <title>.highContrast.
+  const std::string program = ToUtf8(AppTitle());
+  if (const char* contrast = XGetDefault(display, program.c_str(), "highContrast")) g_highContrast = IsTrue(contrast);
   UseSystemColours();
   return true;
 }

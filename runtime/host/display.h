@@ -39,8 +39,9 @@ enum class FontConfiguration { Small, Full };
 FontConfiguration ConfigureFonts(Display* display, const std::string& folder);
 
 // Whether the user asked for high contrast, the host's stand-in for the
-// system setting: the X resource Pellorn.highContrast set to true, on, yes
-// or 1 (xrdb, or the RESOURCE_MANAGER property).
+// system setting: the application's X resource highContrast
+// (Pellorn.highContrast) set to true, on, yes or 1 (xrdb, or the
+// RESOURCE_MANAGER property).
 bool HighContrast();
 
 // The 0x00BBGGRR value of a system colour (rt/layout.h) in the host's
