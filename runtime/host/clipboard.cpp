@@ -3,6 +3,8 @@
 // other target refused; and, when the program ends, the text handed to the
 // clipboard manager (the freedesktop.org convention: SAVE_TARGETS converted
 // by the CLIPBOARD_MANAGER owner), so that it can still be pasted.
+#include "clipboard.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>

@@ -78,9 +78,6 @@ class FormWindow : public Fl_Window {
   bool destroyed_ = false;
 };
 
-// The window of a form's peer.
-Fl_Window* WindowOf(FormPeer& peer);
-
 // Command button with the default (Enter) frame; reports when it takes the focus.
 class CommandButton : public Fl_Button {
  public:

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "display.h"
+#include "clipboard.h"
 #include "controls.h"
+#include "form_peer.h"
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/platform.h"

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "display.h"
+#include "clipboard.h"
 #include "controls.h"
+#include "form_peer.h"
 #include "published_controls.h"
 #include "rt/layout.h"
 #include "rt/platform.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "atom.h"
+#include "clipboard.h"
 #include "controls.h"
 #include "published_controls.h"
 #include "rt/program.h"

@@ -10,7 +10,6 @@
 #include "rt/text.h"
 
 class Fl_Window;
-union _XEvent;
 
 namespace rt {
 struct Image;
@@ -60,15 +59,5 @@ class ExpectedErrors {
 // The end of the program's X session, once its windows are hidden: the
 // clipboard goes to the clipboard manager, and the last X errors are judged.
 void EndSession();
-
-// The CLIPBOARD selection (clipboard.cpp): owns it with `text`, offered
-// as UTF8_STRING, STRING (Latin-1) and TEXT.
-void SetClipboardText(const Text& text);
-// Answers the requests for the selection the program owns; true when
-// `event` was one of them.
-bool HandleClipboardEvent(const _XEvent& event);
-// Hands the text the program owns to the clipboard manager, if one runs,
-// and waits a bounded time for it to take it.
-void HandClipboardOver();
 
 }  // namespace rt::host
