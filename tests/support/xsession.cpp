@@ -398,13 +398,16 @@ void Key(Window w, const char* keysym) {
   Type(keysym);
 }
 
-void Type(const char* keysym, bool control) {
+void Type(const char* keysym, bool control, bool alt) {
   Display* d = VirtualDisplay::Get().display();
   const KeyCode ctrl = XKeysymToKeycode(d, XStringToKeysym("Control_L"));
+  const KeyCode meta = XKeysymToKeycode(d, XStringToKeysym("Alt_L"));
   const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysym));
   if (control) XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
+  if (alt) XTestFakeKeyEvent(d, meta, True, CurrentTime);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (alt) XTestFakeKeyEvent(d, meta, False, CurrentTime);
   if (control) XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
   XSync(d, False);
   // The keys went to the window with the focus.

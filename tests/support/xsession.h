@@ -109,8 +109,9 @@ void Click(Window w, int x, int y);
 void ClickControl(Window w, const Control& control, int menuOffset);
 // Gives the window the keyboard focus, as a window manager would, and types a key.
 void Key(Window w, const char* keysym);
-// Types a key, with Control held if asked, to whichever window has the focus.
-void Type(const char* keysym, bool control = false);
+// Types a key, with Control or Alt held if asked, to whichever window has
+// the focus.
+void Type(const char* keysym, bool control = false, bool alt = false);
 // The top-level client window that holds the keyboard focus, or 0.
 Window FocusedWindow();
 // Waits until `w` holds the focus.

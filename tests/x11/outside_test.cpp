@@ -249,4 +249,30 @@ TEST(FocusOnADisabledWindow, PassesToTheModalDialog) {
   EXPECT_EQ(run.program.WaitExit(), 0);
 }
 
+// The window manager's window menu (Alt+Space) over the About dialog, then
+// Esc: while the menu holds the keyboard the disabled notice window draws no
+// focus rectangle, and once it closes the dialog has the focus again, so
+// keys reach it.
+TEST(WindowMenu, LeavesTheFocusWithTheDialog) {
+  if (!VirtualDisplay::Get().windowManaged()) GTEST_SKIP() << "no window manager, no window menu";
+  Session run;
+  const Window about = run.OpenAbout();
+  ASSERT_TRUE(WaitFocus(about));
+  const Control ok = Controls(run.notice)["Command1"];
+  const Rect inside{ok.rect.x + 1, ok.rect.y + run.menuHeight + 1, ok.rect.w - 2, ok.rect.h - 2};
+  const unsigned long face = PixelAt(run.notice, inside.x + 2, inside.y + 2);
+  const int unfocusedInk = InkPixels(run.notice, inside, face);
+  Type("space", false, true);  // Alt+Space
+  Settle();
+  EXPECT_EQ(InkPixels(run.notice, inside, face), unfocusedInk) << "the notice window's OK drew a focus rectangle";
+  Type("Escape");
+  EXPECT_TRUE(WaitFocus(about)) << "the dialog has the focus again";
+  Type("Return");
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+  EXPECT_TRUE(WaitFocus(run.notice));
+  Type("Return");
+  EXPECT_EQ(run.program.WaitExit(), 0);
+  EXPECT_EQ(run.program.Errors(), "");
+}
+
 }  // namespace
