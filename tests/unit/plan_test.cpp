@@ -161,21 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"LargerKeepsItsCornerIn", {100, 100, 800, 600}, {0, 0, 640, 480}, {0, 0}}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.what); });
 
+// A sizable form with the given window-system extras, and no controls.
+rt::FormDesign SizableForm(bool showInTaskbar, bool maxButton) {
+  return {.name = "Sizable", .caption = u"", .borderStyle = rt::BorderStyle::Sizable, .maxButton = maxButton,
+          .showInTaskbar = showInTaskbar, .startUpPosition = rt::StartUpPosition::WindowsDefault,
+          .clientWidth = 100, .clientHeight = 100, .controls = {}};
+}
+
 TEST(Minimized, AFormWithoutATaskbarButtonComesBack) {
   EXPECT_TRUE(FormOf("Orvel").OnMinimized());
   EXPECT_TRUE(FormOf("frmAbout").OnMinimized());
-  const rt::FormDesign inTaskbar{.name = "Shown", .caption = u"", .borderStyle = rt::BorderStyle::Sizable,
-                                 .showInTaskbar = true, .startUpPosition = rt::StartUpPosition::WindowsDefault,
-                                 .clientWidth = 100, .clientHeight = 100, .controls = {}};
+  const rt::FormDesign inTaskbar = SizableForm(/*showInTaskbar=*/true, /*maxButton=*/false);
   EXPECT_FALSE(rt::Form(inTaskbar).OnMinimized()) << "its taskbar button brings it back";
 }
 
 TEST(Maximized, AFormWithoutAMaximizeButtonIsRestored) {
   EXPECT_TRUE(FormOf("Orvel").OnMaximized());
   EXPECT_TRUE(FormOf("frmAbout").OnMaximized());
-  const rt::FormDesign maximizable{.name = "Sizable", .caption = u"", .borderStyle = rt::BorderStyle::Sizable,
-                                   .maxButton = true, .startUpPosition = rt::StartUpPosition::WindowsDefault,
-                                   .clientWidth = 100, .clientHeight = 100, .controls = {}};
+  const rt::FormDesign maximizable = SizableForm(/*showInTaskbar=*/false, /*maxButton=*/true);
   EXPECT_FALSE(rt::Form(maximizable).OnMaximized()) << "its maximize button makes that the user's choice";
 }
 
