@@ -22,6 +22,9 @@ foreach(folder IN LISTS FOLDERS)
     endforeach()
   endforeach()
 endforeach()
+# The findings go out as they are: FATAL_ERROR would rewrap them at a width
+# that depends on the length of the path.
 if(found)
-  message(FATAL_ERROR "Platform code in portable files:\n${found}")
+  message(NOTICE "Platform code in portable files:\n${found}")
+  message(FATAL_ERROR "portable files hold platform code")
 endif()
