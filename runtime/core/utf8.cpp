@@ -1,4 +1,4 @@
-// UTF-16 as UTF-8 and as little-endian bytes, both ways.
+// UTF-16 as UTF-8 and as little-endian bytes, both ways, and as Latin-1.
 #include <cstdint>
 
 #include "rt/text.h"
@@ -51,6 +51,23 @@ std::string ToUtf8(std::u16string_view text) {
     AppendUtf8(out, c);
   }
   return out;
+}
+
+std::string ToLatin1(std::u16string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    // A surrogate pair is one character, and one '?'.
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+    bytes += c <= 0xFF ? static_cast<char>(c) : '?';
+  }
+  return bytes;
+}
+
+bool FitsLatin1(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c > 0xFF) return false;
+  return true;
 }
 
 std::string ToUtf16Le(std::u16string_view text) {

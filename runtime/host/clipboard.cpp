@@ -36,23 +36,6 @@ Clipboard& State() {
   return clipboard;
 }
 
-// STRING is Latin-1 (ICCCM); what it cannot hold becomes '?'.
-std::string Latin1(const Text& text) {
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
-    bytes += c <= 0xFF ? static_cast<char>(c) : '?';
-  }
-  return bytes;
-}
-
-bool FitsLatin1(const Text& text) {
-  for (char16_t c : text)
-    if (c > 0xFF) return false;
-  return true;
-}
-
 void Put(Window requestor, Atom property, Atom type, int format, const void* data, std::size_t count) {
   XChangeProperty(fl_display, requestor, property, type, format, PropModeReplace,
                   static_cast<const unsigned char*>(data), static_cast<int>(count));
@@ -107,7 +90,7 @@ void SetClipboardText(const Text& text) {
                                CopyFromParent, 0, &attributes);
   }
   clip.utf8 = ToUtf8(text);
-  clip.latin1 = Latin1(text);
+  clip.latin1 = ToLatin1(text);  // STRING is Latin-1 (ICCCM)
   clip.onlyLatin1 = FitsLatin1(text);
   clip.since = fl_event_time;  // the time of the key that copied
   XSetSelectionOwner(fl_display, Intern("CLIPBOARD"), clip.owner, clip.since);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "atom.h"
 #include "rt/layout.h"
 #include "rt/program.h"
 #include "rt/twips.h"
@@ -52,24 +53,6 @@ bool IsTrue(const char* value) {
   return false;
 }
 
-// Sets an environment variable for the life of the object, then restores it,
-// so that programs started later inherit the user's own setting.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // FLTK's messages, each one line that names the program.
 void Report(const char* format, va_list args) {
   char text[512];
@@ -86,6 +69,8 @@ void OnFltkMessage(const char* format, ...) {
   Report(format, args);
   va_end(args);
 }
+
+void IgnoreFltkMessage(const char*, ...) {}
 
 [[noreturn]] void OnFltkFatal(const char* format, ...) {
   va_list args;
@@ -307,15 +292,14 @@ bool OpenDisplay() {
     XCloseDisplay(display);
     return false;
   }
-  Fl::warning = Fl::error = &OnFltkMessage;
+  InternAtStart(display);
+  // FLTK says so when the input method it is refused does not open
+  // (input_method.cpp).
+  Fl::warning = &IgnoreFltkMessage;
+  Fl::error = &OnFltkMessage;
   Fl::fatal = &OnFltkFatal;
-  {
-    // FLTK opens an input method with the display, and there is no way to
-    // keep it from doing so. The forms take no text input, so the method
-    // needs no compose table, whose parsing was a tenth of the start-up.
-    ScopedEnvironment noCompose("XCOMPOSEFILE", "/dev/null");
-    fl_open_display(display);
-  }
+  fl_open_display(display);
+  Fl::warning = &OnFltkMessage;
   if (const std::optional<int> dpi = DpiFromResource(XGetDefault(display, "Xft", "dpi"))) g_dpi = *dpi;
   // The application's own resource: <title>.highContrast.
   const std::string program = ToUtf8(AppTitle());

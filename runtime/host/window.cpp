@@ -31,8 +31,6 @@
 
 namespace rt::host {
 
-Atom Intern(const char* name) { return XInternAtom(fl_display, name, False); }
-
 namespace {
 
 // _MOTIF_WM_HINTS: what the window manager may do with the window, and what it draws.
@@ -394,13 +392,16 @@ void SetWindowName(Fl_Window& window, const std::string& utf8) {
   if (!xid) return;
   XChangeProperty(fl_display, xid, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-  char* list[] = {const_cast<char*>(utf8.c_str())};
-  XTextProperty text{};
-  if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &text) >= Success) {
-    XSetWMName(fl_display, xid, &text);
-    XSetWMIconName(fl_display, xid, &text);
-    XFree(text.value);
-  }
+  // The ICCCM names: STRING is Latin-1. A name that Latin-1 cannot hold goes
+  // as UTF8_STRING, which window managers read as well; Xlib's own
+  // conversion would load its locale database, a third of the start-up.
+  const Text text = FromUtf8(utf8);
+  const bool latin1 = FitsLatin1(text);
+  const std::string name = latin1 ? ToLatin1(text) : utf8;
+  const Atom type = latin1 ? XA_STRING : Intern("UTF8_STRING");
+  for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME})
+    XChangeProperty(fl_display, xid, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
 }
 
 void ActivateWindow(Fl_Window& window) {

@@ -50,4 +50,13 @@ TEST(LiteralCaption, DoublesEachMarkSoItShowsAsItStands) {
   EXPECT_EQ(rt::LiteralCaption(u"a&b", u""), u"a&b");
 }
 
+TEST(Latin1, HoldsWhatItCanAndOneQuestionMarkForEachOtherCharacter) {
+  EXPECT_EQ(rt::ToLatin1(u"À propos de système"), "\xC0 propos de syst\xE8me");
+  EXPECT_TRUE(rt::FitsLatin1(u"À propos \u00FF"));
+  EXPECT_EQ(rt::ToLatin1(u"a€b"), "a?b");
+  EXPECT_FALSE(rt::FitsLatin1(u"a€b"));
+  EXPECT_EQ(rt::ToLatin1(u"a\U0001F600b"), "a?b") << "a surrogate pair is one character";
+  EXPECT_EQ(rt::ToLatin1(std::u16string{u'a', 0xD800, u'b'}), "a?b") << "an unpaired surrogate";
+}
+
 }  // namespace

@@ -14,6 +14,11 @@ using Text = std::u16string;
 std::string ToUtf8(std::u16string_view text);
 Text FromUtf8(std::string_view utf8);
 
+// Text as ISO 8859-1, the X protocol's STRING: what it cannot hold becomes
+// '?'. FitsLatin1 says whether it holds all of `text`.
+std::string ToLatin1(std::u16string_view text);
+bool FitsLatin1(std::u16string_view text);
+
 // Text as little-endian UTF-16 bytes, as files and the registry hold it. An
 // odd last byte is dropped.
 std::string ToUtf16Le(std::u16string_view text);
