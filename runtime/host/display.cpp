@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "atom.h"
+#include "say.h"
 #include "rt/layout.h"
 #include "rt/program.h"
 #include "rt/twips.h"
@@ -60,7 +61,7 @@ void Report(const char* format, va_list args) {
   std::string line = text;
   std::replace(line.begin(), line.end(), '\n', ' ');
   while (!line.empty() && line.back() == ' ') line.pop_back();
-  std::fprintf(stderr, "%s: %s\n", ToUtf8(AppTitle()).c_str(), line.c_str());
+  Say(Printable(line));
 }
 
 void OnFltkMessage(const char* format, ...) {
@@ -276,19 +277,17 @@ FontConfiguration ConfigureFonts(Display* display, const std::string& folder) {
 bool OpenDisplay() {
   const char* variable = std::getenv("DISPLAY");
   if (!variable || !*variable) {
-    std::fprintf(stderr, "%s: DISPLAY is not set; set it to a running X server.\n", ToUtf8(AppTitle()).c_str());
+    Say("DISPLAY is not set; set it to a running X server.");
     return false;
   }
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    std::fprintf(stderr, "%s: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
-                 ToUtf8(AppTitle()).c_str(), variable);
+    Say("cannot open the X display \"" + Printable(variable) + "\"; set DISPLAY to a running X server.");
     return false;
   }
   ConfigureFonts(display, kLiberationFolder);
   if (!HasFonts()) {
-    std::fprintf(stderr, "%s: unable to find fonts; check the fontconfig configuration.\n",
-                 ToUtf8(AppTitle()).c_str());
+    Say("unable to find fonts; check the fontconfig configuration.");
     XCloseDisplay(display);
     return false;
   }

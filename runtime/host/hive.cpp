@@ -1,11 +1,11 @@
 // The hive's tree of keys, and the one hive the program loads at start.
 #include "hive.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "hive_file.h"
+#include "say.h"
 #include "rt/error.h"
 #include "rt/program.h"
 
@@ -95,7 +95,7 @@ bool LoadHiveFromEnvironment() {
     LoadHiveFile(path);
     return true;
   } catch (const Error& e) {
-    std::fprintf(stderr, "%s: registry hive %s\n", ToUtf8(AppTitle()).c_str(), e.what());
+    Say(std::string("registry hive ") + e.what());  // its names and excerpts are printable already
     return false;
   }
 }

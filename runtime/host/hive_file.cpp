@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "names.h"
+#include "say.h"
 #include "rt/error.h"
 #include "rt/registry.h"
 
@@ -62,27 +63,6 @@ std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// The length of the well-formed UTF-8 character at the start of `text`, or 0
-// when its first byte starts none.
-std::size_t Utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-  const unsigned lead = byte(0);
-  const auto trail = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-    return byte(i) >= low && byte(i) <= high;
-  };
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return trail(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const bool second = lead == 0xE0 ? trail(1, 0xA0) : lead == 0xED ? trail(1, 0x80, 0x9F) : trail(1);
-    return second && trail(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const bool second = lead == 0xF0 ? trail(1, 0x90) : lead == 0xF4 ? trail(1, 0x80, 0x8F) : trail(1);
-    return second && trail(2) && trail(3) ? 4 : 0;
-  }
-  return 0;
 }
 
 class Parser {
@@ -294,27 +274,6 @@ class Parser {
 };
 
 }  // namespace
-
-std::string Printable(std::string_view text, std::size_t maxCharacters) {
-  std::string out;
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++count) {
-    if (count == maxCharacters) return out + "...";
-    const std::size_t length = Utf8Length(text.substr(i));
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-    if (length == 0 || lead < 0x20 || lead == 0x7F || c1) {
-      static constexpr char kDigits[] = "0123456789abcdef";
-      const auto shown = c1 ? static_cast<unsigned char>(text[i + 1]) : lead;  // a C1 control by its code
-      out += {'\\', 'x', kDigits[shown >> 4], kDigits[shown & 0xF]};
-      i += c1 ? 2 : 1;
-    } else {
-      out.append(text, i, length);
-      i += length;
-    }
-  }
-  return out;
-}
 
 std::string ReadHiveFile(const std::string& path) {
   // Whatever is not a regular file is refused before it is opened, as opening

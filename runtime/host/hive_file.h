@@ -30,9 +30,4 @@ std::string ReadHiveFile(const std::string& path);
 // escaped, and excerpts are cut short.
 Hive ParseHive(std::string bytes, const std::string& name);
 
-// `text` as it may be shown on a terminal: control characters (C0, DEL and
-// C1) and bytes that are not UTF-8 as \xNN, and, past `maxCharacters`
-// characters, cut off with "...".
-std::string Printable(std::string_view text, std::size_t maxCharacters = std::string::npos);
-
 }  // namespace rt::host

@@ -3,13 +3,12 @@
 // not the C++ library's "terminate called ..." report.
 #include "terminate.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 
-#include "rt/program.h"
+#include "say.h"
 
 namespace rt::host {
 namespace {
@@ -26,12 +25,7 @@ namespace {
     } catch (...) {
     }
   }
-  // One line, whatever the reason holds.
-  for (char& c : reason)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  if (reason.size() > 200) reason.resize(200);
-  std::fprintf(stderr, "%s: cannot go on: %s.\n", ToUtf8(AppTitle()).c_str(), reason.c_str());
-  std::fflush(stderr);
+  Say("cannot go on: " + Printable(reason, 200) + ".");
   std::_Exit(kTerminatedStatus);
 }
 

@@ -27,6 +27,7 @@
 #include "controls.h"
 #include "published_controls.h"
 #include "rt/program.h"
+#include "say.h"
 #include "rt/icon.h"
 
 namespace rt::host {
@@ -131,8 +132,9 @@ void JudgeErrors(void* = nullptr) {
     if (Expected(e) || !reported.insert({e.error_code, e.request_code, e.minor_code}).second) continue;
     char text[160] = {};
     XGetErrorText(e.display, e.error_code, text, sizeof text);
-    std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n", ToUtf8(AppTitle()).c_str(), text,
-                 e.request_code, e.minor_code, e.resourceid);
+    char where[80];
+    std::snprintf(where, sizeof where, " (request %d.%d, resource 0x%lx)", e.request_code, e.minor_code, e.resourceid);
+    Say("X error: " + Printable(text) + where);
   }
   PendingErrors().clear();
   // Every error of the requests the server has handled is in: their spans are done with.
@@ -150,9 +152,8 @@ void ExpectErrorsFrom(unsigned long first, bool anyError) {
 }
 
 [[noreturn]] int OnConnectionLost(Display* display) {
-  std::fprintf(stderr, "%s: the connection to the X display \"%s\" was lost: the server ended, or a client closed it.\n",
-               ToUtf8(AppTitle()).c_str(), DisplayString(display));
-  std::fflush(stderr);
+  Say("the connection to the X display \"" + Printable(DisplayString(display)) +
+      "\" was lost: the server ended, or a client closed it.");
   std::_Exit(1);
 }
 

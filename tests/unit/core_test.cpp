@@ -31,6 +31,9 @@ TEST(Utf8, RoundTripsAndReplacesWhatIsInvalid) {
   EXPECT_EQ(rt::FromUtf8("a\xFF" "b"), u"a\uFFFDb");
   EXPECT_EQ(rt::FromUtf8("\xC0\x80"), u"\uFFFD\uFFFD") << "overlong";
   EXPECT_EQ(rt::FromUtf8("\xE2\x82"), u"\uFFFD\uFFFD") << "truncated";
+  EXPECT_EQ(rt::FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD") << "an encoded surrogate";
+  EXPECT_EQ(rt::FromUtf8("\xF4\x8F\xBF\xBF"), u"\U0010FFFF");
+  EXPECT_EQ(rt::FromUtf8("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD") << "past U+10FFFF";
   EXPECT_EQ(rt::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD") << "lone surrogate";
 }
 

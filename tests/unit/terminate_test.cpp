@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         Uncaught{"NoThread", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
                  "^Pellorn: cannot go on: Resource temporarily unavailable\\.\n$"},
         Uncaught{"ReasonOnManyLines", [] { throw std::runtime_error("first\nsecond\x1b]0;title\x07"); },
-                 "^Pellorn: cannot go on: first second ]0;title \\.\n$"},
+                 "^Pellorn: cannot go on: first\\\\x0asecond\\\\x1b]0;title\\\\x07\\.\n$"},
         Uncaught{"NotAnException", [] { throw 42; }, "^Pellorn: cannot go on: an internal error\\.\n$"}),
     [](const auto& info) { return info.param.name; });
 

@@ -14,6 +14,11 @@ using Text = std::u16string;
 std::string ToUtf8(std::u16string_view text);
 Text FromUtf8(std::string_view utf8);
 
+// The length of the well-formed UTF-8 sequence at the start of `utf8`, or 0
+// when none starts there (an overlong form, a surrogate, a code point past
+// U+10FFFF, a stray or missing continuation byte).
+std::size_t Utf8SequenceLength(std::string_view utf8);
+
 // Text as ISO 8859-1, the X protocol's STRING: what it cannot hold becomes
 // '?'. FitsLatin1 says whether it holds all of `text`.
 std::string ToLatin1(std::u16string_view text);
