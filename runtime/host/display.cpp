@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "atom.h"
-#include "say.h"
 #include "rt/layout.h"
 #include "rt/program.h"
 #include "rt/twips.h"
+#include "say.h"
 
 namespace rt::host {
 namespace {

@@ -5,9 +5,8 @@
 #include <new>
 
 #include "hive_file.h"
-#include "say.h"
 #include "rt/error.h"
-#include "rt/program.h"
+#include "say.h"
 
 namespace rt::host {
 namespace {

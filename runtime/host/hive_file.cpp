@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "names.h"
-#include "say.h"
 #include "rt/error.h"
 #include "rt/registry.h"
+#include "say.h"
 
 namespace rt::host {
 namespace {

@@ -26,9 +26,9 @@
 #include "clipboard.h"
 #include "controls.h"
 #include "published_controls.h"
+#include "rt/icon.h"
 #include "rt/program.h"
 #include "say.h"
-#include "rt/icon.h"
 
 namespace rt::host {
 
