@@ -6,11 +6,9 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <map>
 
 #include "display.h"
 #include "rt/error.h"
-#include "rt/program.h"
 
 namespace rt::host {
 namespace {
@@ -45,33 +43,11 @@ std::string PlainLabel(const Text& caption, ControlKind kind) {
   return ToUtf8(LiteralCaption(caption, kind == ControlKind::CommandButton ? u"@&" : u"@"));
 }
 
-const AppIcon& AppIcon::At(int size) {
-  static std::map<int, std::unique_ptr<AppIcon>> icons;
-  auto& icon = icons[size];
-  if (!icon) icon.reset(new AppIcon(size));
-  return *icon;
+bool IsCopyKey() {
+  return (Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'c' || Fl::event_key() == FL_Insert);
 }
 
-namespace {
-
-// An icon that cannot be decoded is done without (rt/error.h): no pixels.
-Image DecodedAppIcon() {
-  try {
-    return DecodeIco(Program::Current().Info().icon.file);
-  } catch (const Error&) {
-    return {};
-  }
-}
-
-}  // namespace
-
-AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodedAppIcon(), size)) {
-  for (std::uint32_t p : pixels_.argb) {
-    rgba_.insert(rgba_.end(), {static_cast<uchar>(p >> 16), static_cast<uchar>(p >> 8), static_cast<uchar>(p),
-                               static_cast<uchar>(p >> 24)});
-  }
-  if (!rgba_.empty()) image_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), pixels_.width, pixels_.height, 4);
-}
+bool IsCloseRequest() { return !(Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape); }
 
 FormWindow::FormWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) {
   end();

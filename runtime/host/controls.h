@@ -8,13 +8,11 @@
 #include <FL/Fl_RGB_Image.H>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "rt/forms.h"
-#include "rt/icon.h"
 #include "rt/layout.h"
 #include "rt/platform.h"
 #include "window.h"
@@ -28,20 +26,12 @@ Fl_Color FltkColour(Colour colour);
 // shortcut; captions are plain text.
 std::string PlainLabel(const Text& caption, ControlKind kind);
 
-// The application icon at one size, scaled from the one 32 x 32 image: its
-// pixels and the FLTK image drawn from them, kept together.
-class AppIcon {
- public:
-  static const AppIcon& At(int size);  // made once a size
-  const Image& pixels() const { return pixels_; }
-  Fl_RGB_Image* image() const { return image_.get(); }
+// Whether the key being handled copies a window's text: Ctrl+C or Ctrl+Insert.
+bool IsCopyKey();
 
- private:
-  explicit AppIcon(int size);
-  Image pixels_;
-  std::vector<uchar> rgba_;
-  std::unique_ptr<Fl_RGB_Image> image_;
-};
+// Whether a window's callback, now running, is a close request. FLTK calls it
+// for Esc too, when no control took the key.
+bool IsCloseRequest();
 
 // What a top-level window reports to the runtime before FLTK handles it.
 class WindowEvents {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "atom.h"
+#include "rt/error.h"
 #include "rt/layout.h"
 #include "rt/program.h"
 #include "rt/twips.h"
@@ -314,6 +315,34 @@ bool HighContrast() { return g_highContrast; }
 FontChoice FontFor(const FontDesign* font, int pixels) {
   if (!font) return {FaceFor(kDefaultFontFamily, false, false), pixels};
   return {FaceFor(font->name, font->weight >= 700, font->italic), pixels};
+}
+
+const AppIcon& AppIcon::At(int size) {
+  static std::map<int, std::unique_ptr<AppIcon>> icons;
+  auto& icon = icons[size];
+  if (!icon) icon.reset(new AppIcon(size));
+  return *icon;
+}
+
+namespace {
+
+// An icon that cannot be decoded is done without (rt/error.h): no pixels.
+Image DecodedAppIcon() {
+  try {
+    return DecodeIco(Program::Current().Info().icon.file);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+AppIcon::AppIcon(int size) : pixels_(ScaleImage(DecodedAppIcon(), size)) {
+  for (std::uint32_t p : pixels_.argb) {
+    rgba_.insert(rgba_.end(), {static_cast<uchar>(p >> 16), static_cast<uchar>(p >> 8), static_cast<uchar>(p),
+                               static_cast<uchar>(p >> 24)});
+  }
+  if (!rgba_.empty()) image_ = std::make_unique<Fl_RGB_Image>(rgba_.data(), pixels_.width, pixels_.height, 4);
 }
 
 }  // namespace rt::host

@@ -1,12 +1,17 @@
-// The host's display: opening it, its DPI, and the fonts the forms use.
+// The host's display: opening it, its DPI, its colours, the fonts the forms
+// use and the application icon.
 #pragma once
 
 #include <FL/Enumerations.H>
+#include <FL/Fl_RGB_Image.H>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rt/forms.h"
+#include "rt/icon.h"
 
 typedef struct _XDisplay Display;  // as Xlib declares it
 
@@ -55,5 +60,20 @@ struct FontChoice {
   int size;
 };
 FontChoice FontFor(const FontDesign* font, int pixels);
+
+// The application icon at one size, scaled from the one 32 x 32 image: its
+// pixels and the FLTK image drawn from them, kept together.
+class AppIcon {
+ public:
+  static const AppIcon& At(int size);  // made once a size
+  const Image& pixels() const { return pixels_; }
+  Fl_RGB_Image* image() const { return image_.get(); }
+
+ private:
+  explicit AppIcon(int size);
+  Image pixels_;
+  std::vector<uchar> rgba_;
+  std::unique_ptr<Fl_RGB_Image> image_;
+};
 
 }  // namespace rt::host

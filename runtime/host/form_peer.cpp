@@ -344,7 +344,7 @@ bool FltkFormPeer::OnKey(int event) {
     if (outcome.consumed) return true;
   }
   if (event != FL_KEYBOARD) return false;
-  if ((Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'c' || Fl::event_key() == FL_Insert)) {
+  if (IsCopyKey()) {
     SetClipboardText(form_.CopyText(u"\n"));
     return true;
   }
@@ -392,9 +392,7 @@ void FltkFormPeer::OnWidget(Fl_Widget*, void* data) {
 }
 
 void FltkFormPeer::OnWindow(Fl_Widget*, void* data) {
-  // FLTK sends Esc here when no control took it; only a close request counts.
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-  static_cast<FltkFormPeer*>(data)->form_.OnCloseRequest();
+  if (IsCloseRequest()) static_cast<FltkFormPeer*>(data)->form_.OnCloseRequest();
 }
 
 }  // namespace

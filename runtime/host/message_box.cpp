@@ -71,7 +71,7 @@ MessageBoxWindow::MessageBoxWindow(const Text& prompt, const Text& title, Fl_Win
   ok_.labelsize(font_.size);
   ok_.callback([](Fl_Widget*, void* box) { static_cast<MessageBoxWindow*>(box)->done_ = true; }, this);
   window_.callback([](Fl_Widget*, void* box) {
-    if (!(Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)) static_cast<MessageBoxWindow*>(box)->done_ = true;
+    if (IsCloseRequest()) static_cast<MessageBoxWindow*>(box)->done_ = true;
   }, this);
   window_.copy_label(ToUtf8(title).c_str());
   window_.SetEvents(this);
@@ -98,11 +98,11 @@ void MessageBoxWindow::Run() {
 
 bool MessageBoxWindow::OnEvent(int event) {
   if (event != FL_KEYBOARD) return false;
-  const int key = Fl::event_key();
-  if ((Fl::event_state() & FL_CTRL) && (key == 'c' || key == FL_Insert)) {
+  if (IsCopyKey()) {
     SetClipboardText(prompt_ + u"\n");
     return true;
   }
+  const int key = Fl::event_key();
   if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {
     done_ = true;
     return true;
