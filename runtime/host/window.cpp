@@ -157,33 +157,42 @@ void ExpectErrorsFrom(unsigned long first, bool anyError) {
   std::_Exit(1);
 }
 
-// The window named by `w`'s property `name`, or 0.
-Window WindowIn(Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long count = 0, after;
+// The first value of `w`'s 32-bit property `name`, whatever its type, and
+// whether it is one WINDOW, as a window manager's mark is.
+struct Mark {
+  unsigned long value = 0;
+  bool wellFormed = false;
+};
+Mark MarkIn(Window w, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  Window found = 0;
-  if (XGetWindowProperty(fl_display, w, Intern(name), 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+  Mark mark;
+  if (XGetWindowProperty(fl_display, w, Intern(name), 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
                          &data) == Success &&
-      data && count == 1)
-    found = *reinterpret_cast<Window*>(data);
+      data && format == 32 && count >= 1) {
+    mark.value = *reinterpret_cast<unsigned long*>(data);
+    mark.wellFormed = type == XA_WINDOW && count == 1 && after == 0;
+  }
   if (data) XFree(data);
-  return found;
+  return mark;
 }
 
-// A running window manager names a window that names itself; one that has
+// A running window manager names a window that names itself. One that has
 // gone may leave the root's property behind, naming a window that is gone
-// too. Then nobody manages the screen, and the errors of asking that window
-// (ours, or FLTK's own) are expected.
+// too, and another client may leave one of any type naming anything. Then
+// nobody manages the screen, and the errors of asking the window it names
+// (ours, or FLTK's own, which reads the mark whatever its type) are expected.
 bool WindowManagerRuns() {
-  const Window check = WindowIn(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK");
-  if (!check) return false;
+  const Mark root = MarkIn(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK");
+  if (!root.value) return false;
   g_quiet = true;  // the named window may be gone
-  const bool runs = WindowIn(check, "_NET_SUPPORTING_WM_CHECK") == check;
+  const Mark check = MarkIn(root.value, "_NET_SUPPORTING_WM_CHECK");
   XSync(fl_display, False);
   g_quiet = false;
-  if (!runs) DeadResources().insert(check);
+  const bool runs = root.wellFormed && check.wellFormed && check.value == root.value;
+  if (!runs) DeadResources().insert(root.value);
   return runs;
 }
 
@@ -244,18 +253,22 @@ int OnSystemEvent(void* event, void*) {
   const auto* x = static_cast<const XEvent*>(event);
   if (HandleClipboardEvent(*x)) return 1;
   switch (x->type) {
-    case ClientMessage:
+    case ClientMessage: {
+      const bool protocol = x->xclient.message_type == Intern("WM_PROTOCOLS") && x->xclient.format == 32;
+      const auto request = static_cast<Atom>(x->xclient.data.l[0]);
       // A window manager, or any client, asks whether the program still
       // handles its events: the answer goes back to the root window, and
       // says that every event before the question has been handled.
-      if (x->xclient.message_type == Intern("WM_PROTOCOLS") &&
-          static_cast<Atom>(x->xclient.data.l[0]) == Intern("_NET_WM_PING")) {
+      if (protocol && request == Intern("_NET_WM_PING")) {
         XEvent pong = *x;
         pong.xclient.window = RootWindow(fl_display, fl_screen);
         XSendEvent(fl_display, pong.xclient.window, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
         return 1;
       }
-      return 0;
+      // FLTK closes the window on any message whose first value is
+      // WM_DELETE_WINDOW; only the ICCCM's WM_PROTOCOLS message of format 32 is a close.
+      return request == Intern("WM_DELETE_WINDOW") && !protocol;
+    }
     case DestroyNotify: {
       if (x->xdestroywindow.event != x->xdestroywindow.window) return 0;
       FormWindow* window = FormWindow::Find(x->xdestroywindow.window);
