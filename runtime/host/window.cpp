@@ -1,6 +1,7 @@
 // Creates FLTK's top-level windows with their window-manager hints in place
 // before the first map, which FLTK's own window creation does not allow;
-// activates them; and survives their destruction by other X clients.
+// keeps them, with the window manager's frame, in the work area; activates
+// them; and survives their destruction by other X clients.
 #define FL_INTERNALS 1
 #include "window.h"
 

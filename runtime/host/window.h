@@ -1,7 +1,8 @@
 // Top-level X windows for FLTK windows, created by the runtime so that every
 // window-manager hint (no taskbar entry, dialog and modal state, what the
 // window manager may do, the icon, the caption in UTF-8) is on the window
-// before it is mapped; activation; and windows destroyed by other clients.
+// before it is mapped; keeping a window, frame included, in the work area;
+// activation; and windows destroyed by other clients.
 #pragma once
 
 #include <string>
