@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "hive.h"
+#include "hive_error.h"
 #include "say.h"
 
 namespace {
@@ -51,6 +53,16 @@ TEST(PrintableExcerpt, OutsideTextIsCutAfterItsBound) {
 TEST(PrintableExcerpt, ACallerSetsItsOwnBound) {
   EXPECT_EQ(rt::host::Printable("ab\xE2\x80\xAE" "cd", 3), "ab\\u202e...");
   EXPECT_EQ(rt::host::Printable("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9...") << "characters, not bytes";
+}
+
+// A caller's outside text: the hive's name, as PELLORN_REGISTRY gave it.
+TEST(PrintableExcerpt, AHivesNameIsCutInItsMessage) {
+  const std::string name = "\xE2\x80\xAE" + std::string(100000, 'n') + ".reg";
+  const auto message = HiveErrorOf([&] { rt::host::LoadHiveText("not a hive\n", name); });
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->rfind("\\u202e" + std::string(rt::host::kOutsideTextCharacters - 1, 'n') + "...:", 0), 0u)
+      << message->substr(0, 300);
+  EXPECT_LT(message->size(), 400u);
 }
 
 }  // namespace
