@@ -117,4 +117,11 @@ Point FitIntoWorkArea(const PixelRect& window, const PixelRect& workArea) {
   return {fit(window.x, window.w, workArea.x, workArea.w), fit(window.y, window.h, workArea.y, workArea.h)};
 }
 
+Point FitIntoWorkArea(const PixelRect& client, const FrameExtents& frame, const PixelRect& workArea) {
+  const Point outer = FitIntoWorkArea({client.x - frame.left, client.y - frame.top, client.w + frame.left + frame.right,
+                                       client.h + frame.top + frame.bottom},
+                                      workArea);
+  return {outer.x + frame.left, outer.y + frame.top};
+}
+
 }  // namespace rt

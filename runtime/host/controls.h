@@ -54,6 +54,7 @@ class FormWindow : public Fl_Window {
   // `controls` is published on the window before it is mapped.
   void Map(const WindowHints& hints, const std::string& controls);
   void show() override;
+  const WindowHints& hints() const { return hints_; }
   void SetEvents(WindowEvents* events) { events_ = events; }
   WindowEvents* events() const { return events_; }
   bool destroyed() const { return destroyed_; }

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atom.h"
@@ -247,6 +248,22 @@ void UseSystemColours() {
   Fl::foreground(rgb(p.text, 0), rgb(p.text, 8), rgb(p.text, 16));
 }
 
+// Whether the display's name ("host:display.screen") asks for a screen the
+// server has: Xlib takes "-1" or "4294967295" for a number and opens the
+// display with a screen that is not there, which the toolkit then reads.
+bool HasTheScreenNamed(Display* display, std::string_view name) {
+  const int screen = DefaultScreen(display);
+  if (screen < 0 || screen >= ScreenCount(display)) return false;
+  const std::size_t colon = name.rfind(':');
+  const std::size_t dot = name.find('.', colon == std::string_view::npos ? 0 : colon);
+  if (dot == std::string_view::npos) return true;  // the first screen
+  const std::string_view digits = name.substr(dot + 1);
+  unsigned long number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return !digits.empty() && error == std::errc{} && end == digits.data() + digits.size() &&
+         number == static_cast<unsigned long>(screen);
+}
+
 }  // namespace
 
 Colour SystemColourValue(Colour colour) {
@@ -282,6 +299,10 @@ bool OpenDisplay() {
     return false;
   }
   Display* display = XOpenDisplay(nullptr);
+  if (display && !HasTheScreenNamed(display, variable)) {
+    XCloseDisplay(display);
+    display = nullptr;
+  }
   if (!display) {
     Say("cannot open the X display \"" + Printable(variable) + "\"; set DISPLAY to a running X server.");
     return false;

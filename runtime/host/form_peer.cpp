@@ -72,7 +72,6 @@ class FltkFormPeer final : public FormPeer, public WindowEvents {
 
  private:
   void Build();
-  Point Position() const;
   void Stack();
   std::vector<std::size_t> Stacked() const;
   Fl_Widget* MakeControl(std::size_t slot, const PixelRect& r);
@@ -127,8 +126,9 @@ FltkFormPeer::~FltkFormPeer() {
 void FltkFormPeer::Build() {
   const auto& controls = design_.controls;
   const int width = layout_.clientWidth;
-  const Point at = Position();
-  window_ = new FormWindow(at.x, at.y, width, layout_.clientHeight + layout_.menuBand);
+  // At the stored position, which the window keeps within the work area
+  // (WindowHints::keepInWorkArea).
+  window_ = new FormWindow(layout_.origin.x, layout_.origin.y, width, layout_.clientHeight + layout_.menuBand);
   window_->color(FltkColour(layout_.background));
   window_->callback(&FltkFormPeer::OnWindow, this);
   window_->SetEvents(this);
@@ -172,15 +172,6 @@ void FltkFormPeer::Build() {
   }
   window_->end();
   Stack();
-}
-
-// The stored position, moved into the work area of the screen it lands on.
-Point FltkFormPeer::Position() const {
-  if (design_.startUpPosition != StartUpPosition::Manual) return layout_.origin;
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_work_area(x, y, w, h, layout_.origin.x, layout_.origin.y);
-  return FitIntoWorkArea({layout_.origin.x, layout_.origin.y, layout_.clientWidth, layout_.clientHeight + layout_.menuBand},
-                         {x, y, w, h});
 }
 
 // FLTK draws a group's children first to last, so the last one drawn is on
@@ -275,6 +266,7 @@ void FltkFormPeer::Show(ShowMode mode, FormPeer* owner) {
   hints.dialog = design_.borderStyle == BorderStyle::FixedDialog;
   hints.modal = mode == ShowMode::Modal;
   hints.manualPosition = design_.startUpPosition == StartUpPosition::Manual;
+  hints.keepInWorkArea = hints.manualPosition;
   hints.skipTaskbar = !design_.showInTaskbar;
   hints.owner = owner ? static_cast<FltkFormPeer*>(owner)->window_ : nullptr;
   hints.icon = design_.showsAppIcon ? &AppIcon::At(layout_.iconSize).pixels() : nullptr;

@@ -1,6 +1,7 @@
-// The host program's life: what opens before any window (the line an
-// uncaught exception gets, the registry hive, then the display), the event
-// loop, and the end, with the X session's (the clipboard handed over).
+// The host program's life: what opens before any window (standard
+// descriptors that are closed, the line an uncaught exception gets, the
+// registry hive, then the display), the event loop, and the end, with the
+// X session's (the clipboard handed over).
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
@@ -10,12 +11,14 @@
 #include "display.h"
 #include "hive.h"
 #include "rt/platform.h"
+#include "say.h"
 #include "terminate.h"
 #include "window.h"
 
 namespace rt::platform {
 
 int Open() {
+  host::OpenClosedStandardStreams();
   host::ReportTermination();
   if (!host::LoadHiveFromEnvironment()) return 2;
   if (!host::OpenDisplay()) return 1;

@@ -1,11 +1,40 @@
+// The program's own lines on standard error, with outside text made
+// printable and cut short, and standard descriptors that are never left closed.
 #include "say.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "rt/program.h"
 #include "rt/text.h"
 
 namespace rt::host {
+namespace {
+
+// The code point of the well-formed UTF-8 sequence of `length` bytes at the start of `s`.
+char32_t CodePoint(std::string_view s, std::size_t length) {
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t code = static_cast<unsigned char>(s[0]) & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) code = code << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return code;
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+bool IsBidirectionalControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += prefix;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+}  // namespace
 
 std::string Printable(std::string_view text, std::size_t maxCharacters) {
   std::string out;
@@ -13,17 +42,19 @@ std::string Printable(std::string_view text, std::size_t maxCharacters) {
   for (std::size_t i = 0; i < text.size(); ++count) {
     if (count == maxCharacters) return out + "...";
     const std::size_t length = Utf8SequenceLength(text.substr(i));
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-    if (length == 0 || lead < 0x20 || lead == 0x7F || c1) {
-      static constexpr char kDigits[] = "0123456789abcdef";
-      const auto shown = c1 ? static_cast<unsigned char>(text[i + 1]) : lead;  // a C1 control by its code
-      out += {'\\', 'x', kDigits[shown >> 4], kDigits[shown & 0xF]};
-      i += c1 ? 2 : 1;
-    } else {
-      out.append(text, i, length);
-      i += length;
+    if (length == 0) {  // a byte that is not UTF-8, by its value
+      AppendHex(out, "\\x", static_cast<unsigned char>(text[i]), 2);
+      ++i;
+      continue;
     }
+    const char32_t code = CodePoint(text.substr(i), length);
+    if (IsControl(code))
+      AppendHex(out, "\\x", code, 2);  // a C1 control by its code, not its two bytes
+    else if (IsBidirectionalControl(code))
+      AppendHex(out, "\\u", code, 4);
+    else
+      out.append(text, i, length);
+    i += length;
   }
   return out;
 }
@@ -32,6 +63,15 @@ void Say(std::string_view line) {
   const std::string text = ToUtf8(AppTitle()) + ": " + std::string(line) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
+}
+
+void OpenClosedStandardStreams() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number, which is this one: those below it are open.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened > STDERR_FILENO) close(opened);
+  }
 }
 
 }  // namespace rt::host

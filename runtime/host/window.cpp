@@ -1,6 +1,7 @@
 // Creates FLTK's top-level windows with their window-manager hints in place
 // before the first map, which FLTK's own window creation does not allow;
-// activates them; and survives their destruction by other X clients.
+// keeps them, with the window manager's frame, in the work area; activates
+// them; and survives their destruction by other X clients.
 #define FL_INTERNALS 1
 #include "window.h"
 
@@ -157,33 +158,42 @@ void ExpectErrorsFrom(unsigned long first, bool anyError) {
   std::_Exit(1);
 }
 
-// The window named by `w`'s property `name`, or 0.
-Window WindowIn(Window w, const char* name) {
-  Atom type;
-  int format;
-  unsigned long count = 0, after;
+// The first value of `w`'s 32-bit property `name`, whatever its type, and
+// whether it is one WINDOW, as a window manager's mark is.
+struct Mark {
+  unsigned long value = 0;
+  bool wellFormed = false;
+};
+Mark MarkIn(Window w, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  Window found = 0;
-  if (XGetWindowProperty(fl_display, w, Intern(name), 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+  Mark mark;
+  if (XGetWindowProperty(fl_display, w, Intern(name), 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
                          &data) == Success &&
-      data && count == 1)
-    found = *reinterpret_cast<Window*>(data);
+      data && format == 32 && count >= 1) {
+    mark.value = *reinterpret_cast<unsigned long*>(data);
+    mark.wellFormed = type == XA_WINDOW && count == 1 && after == 0;
+  }
   if (data) XFree(data);
-  return found;
+  return mark;
 }
 
-// A running window manager names a window that names itself; one that has
+// A running window manager names a window that names itself. One that has
 // gone may leave the root's property behind, naming a window that is gone
-// too. Then nobody manages the screen, and the errors of asking that window
-// (ours, or FLTK's own) are expected.
+// too, and another client may leave one of any type naming anything. Then
+// nobody manages the screen, and the errors of asking the window it names
+// (ours, or FLTK's own, which reads the mark whatever its type) are expected.
 bool WindowManagerRuns() {
-  const Window check = WindowIn(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK");
-  if (!check) return false;
+  const Mark root = MarkIn(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK");
+  if (!root.value) return false;
   g_quiet = true;  // the named window may be gone
-  const bool runs = WindowIn(check, "_NET_SUPPORTING_WM_CHECK") == check;
+  const Mark check = MarkIn(root.value, "_NET_SUPPORTING_WM_CHECK");
   XSync(fl_display, False);
   g_quiet = false;
-  if (!runs) DeadResources().insert(check);
+  const bool runs = root.wellFormed && check.wellFormed && check.value == root.value;
+  if (!runs) DeadResources().insert(root.value);
   return runs;
 }
 
@@ -240,22 +250,87 @@ void ShowAgainWhenSeen(Window xid) {
   Fl::add_timeout(0.0, &ShowAgain, data);
 }
 
+// The 32-bit CARDINAL values of `w`'s property `name`, at most `count`; none
+// when it has another type or format, or `w` is gone.
+std::vector<long> Cardinals(Window w, const char* name, long count) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  const unsigned long first = NextRequest(fl_display);
+  if (XGetWindowProperty(fl_display, w, Intern(name), 0, count, False, XA_CARDINAL, &type, &format, &items, &after,
+                         &data) == Success &&
+      data && type == XA_CARDINAL && format == 32) {
+    const auto* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + items);
+  }
+  if (data) XFree(data);
+  ExpectErrorsFrom(first, false);  // a window of ours may have been destroyed meanwhile
+  return values;
+}
+
+// The work area of the screen that holds the point: the part of it that the
+// window manager leaves to windows on the current desktop (_NET_WORKAREA),
+// else the whole screen.
+PixelRect WorkAreaAt(int x, int y) {
+  PixelRect screen;
+  Fl::screen_xywh(screen.x, screen.y, screen.w, screen.h, x, y);
+  const Window root = RootWindow(fl_display, fl_screen);
+  const std::vector<long> desktop = Cardinals(root, "_NET_CURRENT_DESKTOP", 1);
+  const long index = desktop.empty() || desktop[0] < 0 || desktop[0] > 1023 ? 0 : desktop[0];
+  const std::vector<long> area = Cardinals(root, "_NET_WORKAREA", 4 * (index + 1));
+  if (area.size() < static_cast<std::size_t>(4 * (index + 1))) return screen;
+  const long* a = &area[static_cast<std::size_t>(4 * index)];
+  const long left = std::max<long>(screen.x, a[0]), top = std::max<long>(screen.y, a[1]);
+  const long right = std::min<long>(screen.x + screen.w, a[0] + a[2]);
+  const long bottom = std::min<long>(screen.y + screen.h, a[1] + a[3]);
+  if (right <= left || bottom <= top) return screen;
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
+
+// The frame the window manager last drew around a window kept in the work
+// area: the one the next such window will most likely get.
+FrameExtents g_lastFrame;
+
+Point KeptInWorkArea(const Fl_Window& window, const FrameExtents& frame) {
+  return FitIntoWorkArea({window.x(), window.y(), window.w(), window.h()}, frame, WorkAreaAt(window.x(), window.y()));
+}
+
+// The window manager says what its frame around the window is: the window
+// moves, if it must, so that the frame fits the work area too.
+void KeepInWorkArea(Window xid) {
+  FormWindow* window = FormWindow::Find(xid);
+  if (!window || window->destroyed() || !window->hints().keepInWorkArea) return;
+  const std::vector<long> extents = Cardinals(xid, "_NET_FRAME_EXTENTS", 4);
+  if (extents.size() != 4) return;
+  const auto extent = [](long value) { return static_cast<int>(std::clamp<long>(value, 0, 1 << 14)); };
+  g_lastFrame = {extent(extents[0]), extent(extents[1]), extent(extents[2]), extent(extents[3])};
+  const Point at = KeptInWorkArea(*window, g_lastFrame);
+  if (at.x != window->x() || at.y != window->y()) window->position(at.x, at.y);
+}
+
 int OnSystemEvent(void* event, void*) {
   const auto* x = static_cast<const XEvent*>(event);
   if (HandleClipboardEvent(*x)) return 1;
   switch (x->type) {
-    case ClientMessage:
+    case ClientMessage: {
+      const bool protocol = x->xclient.message_type == Intern("WM_PROTOCOLS") && x->xclient.format == 32;
+      const auto request = static_cast<Atom>(x->xclient.data.l[0]);
       // A window manager, or any client, asks whether the program still
       // handles its events: the answer goes back to the root window, and
       // says that every event before the question has been handled.
-      if (x->xclient.message_type == Intern("WM_PROTOCOLS") &&
-          static_cast<Atom>(x->xclient.data.l[0]) == Intern("_NET_WM_PING")) {
+      if (protocol && request == Intern("_NET_WM_PING")) {
         XEvent pong = *x;
         pong.xclient.window = RootWindow(fl_display, fl_screen);
         XSendEvent(fl_display, pong.xclient.window, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
         return 1;
       }
-      return 0;
+      // FLTK closes the window on any message whose first value is
+      // WM_DELETE_WINDOW; only the ICCCM's WM_PROTOCOLS message of format 32 is a close.
+      return request == Intern("WM_DELETE_WINDOW") && !protocol;
+    }
     case DestroyNotify: {
       if (x->xdestroywindow.event != x->xdestroywindow.window) return 0;
       FormWindow* window = FormWindow::Find(x->xdestroywindow.window);
@@ -280,6 +355,8 @@ int OnSystemEvent(void* event, void*) {
       }
       return 0;
     case PropertyNotify:
+      if (x->xproperty.atom == Intern("_NET_FRAME_EXTENTS") && x->xproperty.state == PropertyNewValue)
+        KeepInWorkArea(x->xproperty.window);
       if (AwaitingWindowManager().count(x->xproperty.window) && x->xproperty.atom == Intern("WM_STATE") &&
           WmState(x->xproperty.window) != NormalState)
         ShowAgain(reinterpret_cast<void*>(x->xproperty.window));
@@ -343,6 +420,11 @@ void CreateAndMap(Fl_Window& window, const WindowHints& hints, const std::string
   window.labeltype(FL_NO_LABEL);
   window.border(hints.decorated ? 1 : 0);
   window.size_range(window.w(), window.h(), window.w(), window.h());
+  if (hints.keepInWorkArea) {
+    if (!WindowManagerRuns()) g_lastFrame = {};
+    const Point at = KeptInWorkArea(window, g_lastFrame);
+    window.position(at.x, at.y);
+  }
 
   XSetWindowAttributes attr{};
   attr.border_pixel = 0;

@@ -1,7 +1,8 @@
 // Top-level X windows for FLTK windows, created by the runtime so that every
 // window-manager hint (no taskbar entry, dialog and modal state, what the
 // window manager may do, the icon, the caption in UTF-8) is on the window
-// before it is mapped; activation; and windows destroyed by other clients.
+// before it is mapped; keeping a window, frame included, in the work area;
+// activation; and windows destroyed by other clients.
 #pragma once
 
 #include <string>
@@ -22,6 +23,11 @@ struct WindowHints {
   bool dialog = false;          // _NET_WM_WINDOW_TYPE_DIALOG
   bool modal = false;           // _NET_WM_STATE_MODAL
   bool manualPosition = false;  // the window's x and y are the client area's screen position
+  // Moved the least distance that fits it, with the window manager's frame
+  // (_NET_FRAME_EXTENTS), into the work area of its screen (_NET_WORKAREA,
+  // else the screen): before it is mapped with the frame the manager last
+  // drew, and again whenever the manager says what its frame is.
+  bool keepInWorkArea = false;
   bool skipTaskbar = true;      // _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER
   Fl_Window* owner = nullptr;  // WM_TRANSIENT_FOR
   const Image* icon = nullptr;

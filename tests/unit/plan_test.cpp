@@ -135,15 +135,17 @@ TEST(Plan, CarriesTheMenuBandFontsAndIconsAtEachDpi) {
 
 struct FitCase {
   const char* what;
-  rt::PixelRect window, workArea;
+  rt::PixelRect window, workArea;  // the window with its frame, or the client area within `frame`
   rt::Point expected;
+  rt::FrameExtents frame{};
 };
 
 class WorkArea : public testing::TestWithParam<FitCase> {};
 
 TEST_P(WorkArea, MovesTheWindowTheLeastDistanceThatFitsIt) {
   const FitCase& c = GetParam();
-  const rt::Point at = rt::FitIntoWorkArea(c.window, c.workArea);
+  const rt::Point at = c.frame == rt::FrameExtents{} ? rt::FitIntoWorkArea(c.window, c.workArea)
+                                                     : rt::FitIntoWorkArea(c.window, c.frame, c.workArea);
   EXPECT_EQ(at.x, c.expected.x);
   EXPECT_EQ(at.y, c.expected.y);
 }
@@ -158,7 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"AboveATopTaskbar", {10, 5, 200, 100}, {0, 40, 640, 440}, {10, 40}},
         FitCase{"LeftOfASecondMonitor", {1200, 50, 300, 200}, {1280, 0, 1024, 768}, {1280, 50}},
         FitCase{"ExactlyTheWorkArea", {30, 30, 640, 480}, {0, 0, 640, 480}, {0, 0}},
-        FitCase{"LargerKeepsItsCornerIn", {100, 100, 800, 600}, {0, 0, 640, 480}, {0, 0}}),
+        FitCase{"LargerKeepsItsCornerIn", {100, 100, 800, 600}, {0, 0, 640, 480}, {0, 0}},
+        // The client area of About at 144 DPI under icewm's frame, above its taskbar.
+        FitCase{"FramedOnASmallScreen", {234, 194, 573, 356}, {0, 0, 640, 454}, {65, 96}, {2, 2, 21, 2}},
+        FitCase{"FramedInsideStays", {100, 100, 200, 100}, {0, 0, 640, 454}, {100, 100}, {2, 2, 21, 2}},
+        FitCase{"FrameOffTheTopLeft", {1, 5, 100, 100}, {0, 0, 640, 480}, {4, 20}, {4, 6, 20, 8}},
+        FitCase{"FrameOffTheBottomRight", {610, 420, 30, 60}, {0, 0, 640, 480}, {604, 412}, {4, 6, 20, 8}},
+        FitCase{"FramedLargerKeepsItsCaptionIn", {100, 100, 640, 480}, {0, 0, 640, 454}, {2, 21}, {2, 2, 21, 2}}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.what); });
 
 // A sizable form with the given window-system extras, and no controls.

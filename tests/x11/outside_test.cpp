@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "notice_text.h"
 #include "session.h"
@@ -157,26 +158,101 @@ TEST(HostileClients, BogusSelectionRequestsLeaveNoMessage) {
   EXPECT_EQ(run.program.Errors(), "");
 }
 
-// A window manager killed outright leaves its check window's name on the
-// root; the window it names is gone. That is no window manager, and no
+// A mark on the root that names no running window manager: one killed
+// outright leaves its check window's name behind, and another client may
+// leave one of any type, naming anything. That is no window manager, and no
 // cause for a message.
-TEST(StaleWindowManagerMark, CountsAsNoWindowManagerAndSaysNothing) {
+struct StaleMark {
+  std::string name;
+  Atom type;  // 0: a window that is gone, as a WINDOW
+  int format;
+  std::vector<long> values;  // 32-bit values, or the bytes of an 8-bit one; kLiveWindow: a window without a mark
+};
+constexpr long kLiveWindow = -1;
+void PrintTo(const StaleMark& mark, std::ostream* out) { *out << mark.name; }
+
+class StaleWindowManagerMark : public testing::TestWithParam<StaleMark> {};
+
+TEST_P(StaleWindowManagerMark, CountsAsNoWindowManagerAndSaysNothing) {
   if (VirtualDisplay::Get().windowManaged()) GTEST_SKIP() << "for a display without a window manager";
-  const Window gone = XCreateSimpleWindow(X(), DefaultRootWindow(X()), 0, 0, 1, 1, 0, 0, 0);
+  const StaleMark& mark = GetParam();
+  std::vector<long> values = mark.values;
+  const Window other = XCreateSimpleWindow(X(), DefaultRootWindow(X()), 0, 0, 1, 1, 0, 0, 0);
+  if (!mark.type) XDestroyWindow(X(), other);
+  if (!mark.type || values == std::vector<long>{kLiveWindow}) values = {static_cast<long>(other)};
+  std::vector<unsigned char> bytes(values.begin(), values.end());
   const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
-  XChangeProperty(X(), DefaultRootWindow(X()), check, XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&gone), 1);
-  XDestroyWindow(X(), gone);
+  XChangeProperty(X(), DefaultRootWindow(X()), check, mark.type ? mark.type : XA_WINDOW, mark.format,
+                  PropModeReplace,
+                  mark.format == 8 ? bytes.data() : reinterpret_cast<const unsigned char*>(values.data()),
+                  static_cast<int>(values.size()));
   XSync(X(), False);
   {
     Session run;
     EXPECT_TRUE(WaitFocus(run.notice)) << "a new window takes the focus itself, as with no window manager";
+    const Window about = run.OpenAbout();
+    ASSERT_NE(about, 0u);
+    EXPECT_TRUE(WaitFocus(about));
+    Key(about, "Escape");
+    ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
+    EXPECT_TRUE(WaitFocus(run.notice)) << "the notice window is active again";
     Type("Return");
     EXPECT_EQ(run.program.WaitExit(), 0);
     EXPECT_EQ(run.program.Errors(), "");
   }
   XDeleteProperty(X(), DefaultRootWindow(X()), check);
+  if (mark.type) XDestroyWindow(X(), other);
   XSync(X(), False);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, StaleWindowManagerMark,
+    testing::Values(StaleMark{"AWindowThatIsGone", 0, 32, {}},
+                    StaleMark{"ACardinalNamingNoWindow", XA_CARDINAL, 32, {0x1FE00001}},
+                    StaleMark{"AnAtom", XA_ATOM, 32, {0x1FE00002}},
+                    StaleMark{"TwoWindows", XA_WINDOW, 32, {0x1FE00003, 0x1FE00004}},
+                    StaleMark{"AWindowWithoutAMark", XA_WINDOW, 32, {kLiveWindow}},
+                    StaleMark{"AString", XA_STRING, 8, {'h', 'e', 'l', 'l', 'o'}},
+                    StaleMark{"SixteenBits", XA_CARDINAL, 16, {0x0123}}),
+    [](const auto& info) { return info.param.name; });
+
+// Messages whose first value is WM_DELETE_WINDOW that are not the ICCCM's
+// close (a WM_PROTOCOLS message of format 32): another type, or another
+// format, which puts the same bytes first. Neither window closes; the real
+// message then closes each.
+TEST(HostileClients, ForgedCloseMessagesCloseNothing) {
+  Session run;
+  const Window about = run.OpenAbout();
+  ASSERT_NE(about, 0u);
+  const auto send = [](Window w, const char* type, int format) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(X(), type, False);
+    event.xclient.format = format;
+    // In every format, the first bytes of the data are the atom's, as a
+    // 32-bit value would carry them.
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(X(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(X(), w, False, NoEventMask, &event);
+    XSync(X(), False);
+  };
+  for (const Window w : {about, run.notice}) {
+    for (const char* type : {"_NET_WM_STATE", "WM_DELETE_WINDOW", "_PELLORN_FORGED"}) send(w, type, 32);
+    for (const int format : {8, 16}) send(w, "WM_PROTOCOLS", format);
+    WaitHandled(w);
+  }
+  EXPECT_TRUE(Viewable(about));
+  EXPECT_EQ(FindWindows(run.program.pid(), kAbout).size(), 1u) << "the dialog is still open";
+  send(about, "WM_PROTOCOLS", 32);
+  ASSERT_TRUE(WaitGone(run.program.pid(), kAbout)) << "the real close closes it";
+  for (const char* type : {"_NET_WM_STATE", "_PELLORN_FORGED"}) send(run.notice, type, 32);
+  for (const int format : {8, 16}) send(run.notice, "WM_PROTOCOLS", format);
+  WaitHandled(run.notice);
+  EXPECT_TRUE(run.program.Running());
+  send(run.notice, "WM_PROTOCOLS", 32);
+  EXPECT_EQ(run.program.WaitExit(), 0);
+  EXPECT_EQ(run.program.Errors(), "");
 }
 
 // xkill, or a server that goes away: the program ends with one line of its own.

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -369,6 +370,77 @@ TEST(Startup, AtTheProcessLimitShowsTheWindow) {
       });
   EXPECT_EQ(ending.status, std::optional<int>(0));
   EXPECT_EQ(ending.stderrText, "");
+}
+
+// Started with standard input, output and error closed, the X connection
+// would take one of their numbers, and the next line for standard error
+// (here fontconfig's about the locale's language) would go into the X
+// protocol. They are on /dev/null before anything opens.
+TEST(Startup, WithItsStandardDescriptorsClosedPutsThemOnDevNull) {
+  const Ending ending = RunProgram(
+      {"LC_ALL=C@x"},
+      [] {
+        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(descriptor);
+      },
+      [](pid_t pid) {
+        const Window notice = WaitWindow(pid, kNotice);
+        ASSERT_NE(notice, 0u);
+        for (const int descriptor : {0, 1, 2}) {
+          const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(descriptor);
+          char target[256] = {};
+          EXPECT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << descriptor;
+          EXPECT_STREQ(target, "/dev/null") << descriptor;
+        }
+        CloseWindow(notice);
+      });
+  EXPECT_EQ(ending.status, std::optional<int>(0));
+}
+
+// A display's name that the server cannot serve: any screen it does not
+// have, however the number is written, is refused in one line before the
+// toolkit opens the display; the name is shown printable and cut short.
+struct BadDisplay {
+  std::string name;
+  std::string suffix;  // after the test display's name
+  std::string shown;   // in the line, after the test display's name
+};
+
+void PrintTo(const BadDisplay& bad, std::ostream* out) { *out << bad.name; }
+
+class BadDisplayName : public testing::TestWithParam<BadDisplay> {};
+
+TEST_P(BadDisplayName, IsRefusedInOneLine) {
+  VirtualDisplay::Get();
+  const std::string display = std::getenv("DISPLAY");
+  const Ending ending = RunProgram({"DISPLAY=" + display + GetParam().suffix}, nullptr, nullptr);
+  EXPECT_EQ(ending.status, std::optional<int>(1));
+  EXPECT_EQ(ending.stderrText, "Pellorn: cannot open the X display \"" + display + GetParam().shown +
+                                   "\"; set DISPLAY to a running X server.\n");
+}
+
+const std::string kLongName(100000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BadDisplayName,
+    testing::Values(BadDisplay{"MinusOne", ".-1", ".-1"}, BadDisplay{"MinusTwo", ".-2", ".-2"},
+                    BadDisplay{"TwoToThe32MinusOne", ".4294967295", ".4294967295"},
+                    BadDisplay{"TwoToThe32", ".4294967296", ".4294967296"},
+                    BadDisplay{"OneTooMany", ".1", ".1"}, BadDisplay{"Ninety-nine", ".99", ".99"},
+                    BadDisplay{"Signed", ".+0", ".+0"}, BadDisplay{"Empty", ".", "."},
+                    BadDisplay{"RightToLeftOverride", ".0\xE2\x80\xAE" "1", ".0\\u202e1"},
+                    BadDisplay{"Escape", ".0\x1B]0;x\x07", ".0\\x1b]0;x\\x07"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+// A name of 100 000 characters is shown as its first 200, not as one line of them all.
+TEST(BadDisplayName, TooLongIsCutShort) {
+  const Ending ending = RunProgram({"DISPLAY=:" + kLongName}, nullptr, nullptr);
+  EXPECT_EQ(ending.status, std::optional<int>(1));
+  EXPECT_EQ(ending.stderrText, "Pellorn: cannot open the X display \":" + kLongName.substr(0, 199) +
+                                   "...\"; set DISPLAY to a running X server.\n");
 }
 
 TEST(Startup, WithoutAnyFontSaysSoInOneLine) {

@@ -73,4 +73,14 @@ FormLayout LayoutAt(const FormDesign& design, int dpi, bool highContrast);
 // the work area keeps its top-left corner inside it, with its caption.
 Point FitIntoWorkArea(const PixelRect& window, const PixelRect& workArea);
 
+// How far a window manager's frame reaches out from a client area.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const FrameExtents&) const = default;
+};
+
+// Where a client area (`client`, without its frame) goes so that the window,
+// `frame` around it, fits into `workArea` as FitIntoWorkArea fits it.
+Point FitIntoWorkArea(const PixelRect& client, const FrameExtents& frame, const PixelRect& workArea);
+
 }  // namespace rt
