@@ -59,12 +59,13 @@ void TinyKeys(std::string& out, std::uint64_t n) {
 
 // A hive file of about `bytes` bytes: REGEDIT4 in the ANSI code page, or
 // version 5.00 in UTF-16LE with its byte-order mark, as the editor writes
-// them.
-void Write(const fs::path& file, bool utf16, std::uint64_t bytes, const Lines& lines) {
+// them. Returns how many lines it holds.
+std::uint64_t Write(const fs::path& file, bool utf16, std::uint64_t bytes, const Lines& lines) {
   std::ofstream out(file, std::ios::binary);
   std::string text = utf16 ? "Windows Registry Editor Version 5.00\r\n" : "REGEDIT4\r\n";
   const std::uint64_t perByte = utf16 ? 2 : 1;
   std::uint64_t written = utf16 ? 2 : 0;
+  std::uint64_t count = 0;
   if (utf16) out << "\xFF\xFE";
   for (std::uint64_t n = 0; written < bytes; ++n) {
     lines(text, n);
@@ -72,8 +73,10 @@ void Write(const fs::path& file, bool utf16, std::uint64_t bytes, const Lines& l
     const std::string piece = utf16 ? rt::ToUtf16Le(rt::FromUtf8(text)) : text;
     out << piece;
     written += piece.size();
+    count += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
     text.clear();
   }
+  return count;
 }
 
 struct Figures {
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
   struct Case {
     std::string name;
     fs::path file;
+    std::uint64_t lines;
     std::vector<double> loadTime, loadPeak, floorTime, floorPeak;
   };
   std::vector<Case> cases;
@@ -156,8 +160,7 @@ int main(int argc, char** argv) {
     for (const bool utf16 : {false, true}) {
       const std::string name = std::string(kind) + (utf16 ? ", UTF-16" : ", REGEDIT4");
       const fs::path file = dir / (std::to_string(cases.size()) + ".reg");
-      Write(file, utf16, mib << 20, lines);
-      cases.push_back({name, file, {}, {}, {}, {}});
+      cases.push_back({name, file, Write(file, utf16, mib << 20, lines), {}, {}, {}, {}});
     }
 
   for (int run = 0; run < runs; ++run)
@@ -171,15 +174,20 @@ int main(int argc, char** argv) {
     }
 
   std::printf("hive load, medians of %d interleaved runs; floor: read the file into memory, count its lines\n", runs);
-  std::printf("%-22s %9s %9s %8s %8s %10s %9s %8s\n", "file", "MiB", "time s", "s/GiB", "÷floor", "peak MiB",
-              "÷size", "÷floor");
+  std::printf("%-20s %7s %8s %8s %8s %8s %9s %7s %7s\n", "file", "MiB", "lines", "time s", "ns/line", "/floor",
+              "peak MiB", "/size", "/floor");
+  std::vector<double> perLine;
   for (const Case& c : cases) {
     const double size = static_cast<double>(fs::file_size(c.file));
     const double time = Median(c.loadTime), peak = Median(c.loadPeak);
-    std::printf("%-22s %9.1f %9.3f %8.2f %8.1f %10.1f %9.2f %8.2f\n", c.name.c_str(), size / (1 << 20), time,
-                time / (size / (1 << 30)), time / Median(c.floorTime), peak / (1 << 20), peak / size,
-                peak / Median(c.floorPeak));
+    perLine.push_back(time / static_cast<double>(c.lines));
+    std::printf("%-20s %7.1f %7.2fM %8.3f %8.0f %8.1f %9.1f %7.2f %7.2f\n", c.name.c_str(), size / (1 << 20),
+                static_cast<double>(c.lines) / 1e6, time, perLine.back() * 1e9, time / Median(c.floorTime),
+                peak / (1 << 20), peak / size, peak / Median(c.floorPeak));
   }
+  for (std::size_t i = 0; i + 1 < cases.size(); i += 2)
+    std::printf("%s: REGEDIT4 time a line / UTF-16: %.2f\n", cases[i].name.substr(0, cases[i].name.find(',')).c_str(),
+                perLine[i] / perLine[i + 1]);
   fs::remove_all(dir);
   return 0;
 }

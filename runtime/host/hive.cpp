@@ -119,21 +119,26 @@ void PodBuffer<T>::Grow(std::size_t n, T fill) {
   size_ += n;
 }
 
-SlotTable::SlotTable() { slots_.Grow(16); }
+SlotTable::SlotTable() {
+  slots_.Grow(16);
+  tags_.Grow(16);
+}
 
 template <typename Matches>
 std::size_t SlotTable::Probe(std::uint64_t hash, Matches matches) const {
   const std::size_t mask = slots_.size() - 1;
+  const std::uint8_t tag = TagOf(hash);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
-    if (!slots_[slot] || matches(slots_[slot] - 1)) return slot;
+    if (!slots_[slot] || (tags_[slot] == tag && matches(slots_[slot] - 1))) return slot;
 }
 
 template <typename HashOf>
-void SlotTable::Put(std::size_t slot, std::uint32_t entry, HashOf hashOf) {
+void SlotTable::Put(std::size_t slot, std::uint32_t entry, std::uint64_t hash, HashOf hashOf) {
   if (entry == UINT32_MAX) throw std::bad_alloc();  // no room for its number
   const bool added = !slots_[slot];
   slots_[slot] = entry + 1;
-  if (added && ++used_ * 5 > slots_.size() * 4) Rehash(slots_.size() * 2, hashOf);
+  tags_[slot] = TagOf(hash);
+  if (added && ++used_ * 4 > slots_.size() * 3) Rehash(slots_.size() * 2, hashOf);
 }
 
 // Linear probing's deletion: each entry after the hole that could have sat
@@ -147,6 +152,7 @@ void SlotTable::Erase(std::size_t slot, HashOf hashOf) {
     const bool stays = hole < at ? (home > hole && home <= at) : (home > hole || home <= at);
     if (stays) continue;
     slots_[hole] = slots_[at];
+    tags_[hole] = tags_[at];
     hole = at;
   }
   slots_[hole] = 0;
@@ -157,12 +163,16 @@ template <typename HashOf>
 void SlotTable::Rehash(std::size_t size, HashOf hashOf) {
   PodBuffer<std::uint32_t> old = std::move(slots_);
   slots_.Grow(size);
+  tags_ = PodBuffer<std::uint8_t>();
+  tags_.Grow(size);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < old.size(); ++i) {
     if (!old[i]) continue;
-    std::size_t slot = hashOf(old[i] - 1) & mask;
+    const std::uint64_t hash = hashOf(old[i] - 1);
+    std::size_t slot = hash & mask;
     while (slots_[slot]) slot = (slot + 1) & mask;
     slots_[slot] = old[i];
+    tags_[slot] = TagOf(hash);
   }
 }
 
@@ -248,8 +258,9 @@ Hive::KeyId Hive::Create(const KeyPath& path) {
       key = keys_.At(slot);
       continue;
     }
+    const std::uint64_t hash = HashOf(seed_, key, name);
     key = NewKey(key, name);
-    keys_.Put(slot, key, [this](std::uint32_t k) { return KeyHash(k); });
+    keys_.Put(slot, key, hash, [this](std::uint32_t k) { return KeyHash(k); });
   }
   return key;
 }
@@ -275,7 +286,7 @@ void Hive::SetValue(KeyId key, const Text& name, std::uint32_t type, std::string
   PutNumber(record, data.size());
   record += data;
   const std::size_t slot = ValueSlot(key, utf8);
-  values_.Put(slot, Append(record), [this](std::uint32_t r) { return ValueHash(r); });
+  values_.Put(slot, Append(record), HashOf(seed_, key, utf8), [this](std::uint32_t r) { return ValueHash(r); });
 }
 
 void Hive::RemoveValue(KeyId key, const Text& name) {

@@ -113,16 +113,18 @@ class SlotTable {
   std::size_t Probe(std::uint64_t hash, Matches matches) const;
   bool Holds(std::size_t slot) const { return slots_[slot] != 0; }
   std::uint32_t At(std::size_t slot) const { return slots_[slot] - 1; }
-  // Puts `entry` in `slot` from Probe, replacing what it held.
+  // Puts `entry`, of hash `hash`, in `slot` from Probe, replacing what it held.
   template <typename HashOf>
-  void Put(std::size_t slot, std::uint32_t entry, HashOf hashOf);
+  void Put(std::size_t slot, std::uint32_t entry, std::uint64_t hash, HashOf hashOf);
   template <typename HashOf>
   void Erase(std::size_t slot, HashOf hashOf);
 
  private:
   template <typename HashOf>
   void Rehash(std::size_t size, HashOf hashOf);
+  static std::uint8_t TagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56); }
   PodBuffer<std::uint32_t> slots_;  // entry + 1; 0 when empty
+  PodBuffer<std::uint8_t> tags_;    // by slot: eight bits of its entry's hash, so most misses read no entry
   std::size_t used_ = 0;
 };
 
