@@ -67,17 +67,30 @@ std::uint64_t Write(const fs::path& file, bool utf16, std::uint64_t bytes, const
   std::uint64_t written = utf16 ? 2 : 0;
   std::uint64_t count = 0;
   if (utf16) out << "\xFF\xFE";
-  for (std::uint64_t n = 0; written < bytes; ++n) {
-    lines(text, n);
-    if (text.size() < (1u << 20) && written + text.size() * perByte < bytes) continue;
-    const std::string piece = utf16 ? rt::ToUtf16Le(rt::FromUtf8(text)) : text;
-    out << piece;
-    written += piece.size();
-    count += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-    text.clear();
+  std::string line;
+  for (std::uint64_t n = 0;; ++n) {
+    line.clear();
+    lines(line, n);
+    const bool full = written + (text.size() + line.size()) * perByte > bytes;
+    if (!full) text += line;
+    if (full || text.size() >= (1u << 20)) {
+      const std::string piece = utf16 ? rt::ToUtf16Le(rt::FromUtf8(text)) : text;
+      out << piece;
+      written += piece.size();
+      count += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+      text.clear();
+    }
+    if (full) break;
   }
   return count;
 }
+
+// The scratch folder, removed however the benchmark ends but a crash.
+struct ScratchFolder {
+  fs::path path;
+  ~ScratchFolder() { fs::remove_all(path); }
+};
+ScratchFolder* g_scratch = nullptr;
 
 struct Figures {
   double seconds;
@@ -106,6 +119,7 @@ Figures RunChild(const std::string& self, const char* mode, const fs::path& file
   wait4(pid, &status, 0, &usage);
   if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "hive_load: %s %s failed\n", mode, file.c_str());
+    if (g_scratch) fs::remove_all(g_scratch->path);
     std::exit(1);
   }
   return {std::atof(buffer), static_cast<double>(usage.ru_maxrss) * 1024};
@@ -146,9 +160,11 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const std::string self = fs::read_symlink("/proc/self/exe");
 
-  char dirTemplate[] = "/tmp/hive_load.XXXXXX";
-  if (!mkdtemp(dirTemplate)) return 1;
-  const fs::path dir = dirTemplate;
+  std::string dirTemplate = (fs::temp_directory_path() / "hive_load.XXXXXX").string();
+  if (!mkdtemp(dirTemplate.data())) return 1;
+  ScratchFolder scratch{dirTemplate};
+  g_scratch = &scratch;
+  const fs::path dir = scratch.path;
   struct Case {
     std::string name;
     fs::path file;
@@ -188,6 +204,5 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i + 1 < cases.size(); i += 2)
     std::printf("%s: REGEDIT4 time a line / UTF-16: %.2f\n", cases[i].name.substr(0, cases[i].name.find(',')).c_str(),
                 perLine[i] / perLine[i + 1]);
-  fs::remove_all(dir);
   return 0;
 }
