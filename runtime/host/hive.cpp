@@ -84,6 +84,20 @@ ValueRecord ReadValue(const char* at) {
   return record;
 }
 
+// A key's record: its parent and its name.
+struct KeyRecord {
+  std::uint32_t parent;
+  std::string_view name;
+};
+
+KeyRecord ReadKey(const char* at) {
+  KeyRecord record;
+  record.parent = GetKey(at);
+  ++at;  // the flags
+  record.name = GetBytes(at);
+  return record;
+}
+
 // The hash of a name within its key.
 std::uint64_t HashOf(std::uint64_t seed, std::uint32_t owner, std::string_view name) {
   std::uint64_t h = seed ^ (std::uint64_t{owner} * 0x9E3779B97F4A7C15u);
@@ -195,8 +209,8 @@ std::uint32_t Hive::Append(std::string_view bytes) {
 }
 
 std::uint64_t Hive::KeyHash(std::uint32_t key) const {
-  const char* at = store_.data() + name_[key];
-  return HashOf(seed_, parent_[key], GetBytes(at));
+  const KeyRecord record = ReadKey(store_.data() + key);
+  return HashOf(seed_, record.parent, record.name);
 }
 
 std::uint64_t Hive::ValueHash(std::uint32_t record) const {
@@ -206,8 +220,8 @@ std::uint64_t Hive::ValueHash(std::uint32_t record) const {
 
 std::size_t Hive::KeySlot(KeyId parent, std::string_view name) const {
   return keys_.Probe(HashOf(seed_, parent, name), [&](std::uint32_t key) {
-    const char* at = store_.data() + name_[key];
-    return parent_[key] == parent && GetBytes(at) == name;
+    const KeyRecord record = ReadKey(store_.data() + key);
+    return record.parent == parent && record.name == name;
   });
 }
 
@@ -219,16 +233,11 @@ std::size_t Hive::ValueSlot(KeyId key, std::string_view name) const {
 }
 
 Hive::KeyId Hive::NewKey(KeyId parent, std::string_view name) {
-  std::string record;
+  std::string record(reinterpret_cast<const char*>(&parent), sizeof parent);
+  record += '\0';  // the flags
   PutNumber(record, name.size());
   record += name;
-  const std::uint32_t at = Append(record);
-  const auto key = static_cast<KeyId>(parent_.size());
-  if (key == kNoKey) throw std::bad_alloc();
-  parent_.Grow(1, parent);
-  name_.Grow(1, at);
-  readOnly_.Grow(1, 0);
-  return key;
+  return Append(record);
 }
 
 std::optional<Hive::KeyId> Hive::Find(const KeyPath& path) const {

@@ -128,7 +128,7 @@ class SlotTable {
   std::size_t used_ = 0;
 };
 
-// The roots, each with the keys below it, in a compact form: every name and
+// The roots, each with the keys below it, in a compact form: every key and
 // value is one record in a single byte store, and two hash tables find a key
 // by its parent and name, and a value by its key and name. Each operation
 // costs one lookup per level of its path, and never a pass over the keys the
@@ -146,7 +146,7 @@ class Hive {
 
   // The key at `path`, if it exists. A root always exists.
   std::optional<KeyId> Find(const KeyPath& path) const;
-  bool IsReadOnly(KeyId key) const { return readOnly_[key] != 0; }
+  bool IsReadOnly(KeyId key) const { return store_[key + kFlagsAt] != 0; }
   // The value named `name` (folded) in `key`, if it has one.
   std::optional<HiveValueView> Value(KeyId key, const Text& name) const;
 
@@ -157,7 +157,7 @@ class Hive {
   // and values but stays.
   void Remove(const KeyPath& path);
   // Makes `key` refuse write access.
-  void SetReadOnly(KeyId key) { readOnly_[key] = 1; }
+  void SetReadOnly(KeyId key) { store_[key + kFlagsAt] = 1; }
   // Sets or replaces the value `name` (folded) of `key`.
   void SetValue(KeyId key, const Text& name, std::uint32_t type, std::string_view data);
   void RemoveValue(KeyId key, const Text& name);
@@ -170,10 +170,10 @@ class Hive {
   std::uint64_t ValueHash(std::uint32_t record) const;
   std::uint32_t Append(std::string_view bytes);
 
-  PodBuffer<char> store_;              // the records: names, and values with their key
-  PodBuffer<std::uint32_t> parent_;    // by key: its parent
-  PodBuffer<std::uint32_t> name_;      // by key: where its name's record starts
-  PodBuffer<std::uint8_t> readOnly_;   // by key: 1 when it refuses write access
+  // A key is where its record starts in the store: its parent, its flags
+  // (1 when it refuses write access) and its name.
+  static constexpr std::size_t kFlagsAt = sizeof(KeyId);
+  PodBuffer<char> store_;              // the records of keys, and of values with their key
   SlotTable keys_;                     // keys by parent and name
   SlotTable values_;                   // value records by key and name
   KeyId roots_[std::size(kRootKeys)];  // in the order of kRootKeys
