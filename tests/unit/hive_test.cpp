@@ -113,16 +113,17 @@ TEST(HiveStore, ARemovedRootStaysEmpty) {
 }
 
 // A UTF-16 file breaks its lines at U+000A alone: bytes 0x0A inside other
-// characters (U+0A00, U+0A0A, U+010A) break nothing.
+// characters (U+0A00, U+0A0A, U+010A), even as "0A 00" across two of them
+// (U+0A0A then U+0100), break nothing.
 TEST(HiveStore, AUtf16FileBreaksLinesOnlyAtLineFeeds) {
   rt::host::SetAnsiCodePage(65001);  // values come back as UTF-8
   const std::u16string text =
-      u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"\u0A00\u0A0A\u010A\"\r\n"
+      u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"\u0A00\u0A0A\u0100\u010A\"\r\n"
       u"\"W\"=\"w\"";
   rt::host::LoadHiveText("\xFF\xFE" + rt::ToUtf16Le(text) + "x", "utf16.reg");  // and an odd last byte
   rt::reg::Key key = 0;
   ASSERT_EQ(rt::reg::OpenKey(rt::reg::kLocalMachine, "K", 0, rt::reg::kRead, key), rt::reg::kSuccess);
-  for (const auto& [name, data] : {std::pair<std::string, std::string>{"V", "\u0A00\u0A0A\u010A"}, {"W", "w"}}) {
+  for (const auto& [name, data] : {std::pair<std::string, std::string>{"V", "\u0A00\u0A0A\u0100\u010A"}, {"W", "w"}}) {
     std::string buffer(64, '\0');
     std::uint32_t type = 0, size = 64;
     EXPECT_EQ(rt::reg::QueryValue(key, name, type, reinterpret_cast<std::uint8_t*>(buffer.data()), size),
