@@ -143,14 +143,13 @@ std::size_t SlotTable::Probe(std::uint64_t hash, Matches matches) const {
   const std::size_t mask = slots_.size() - 1;
   const std::uint8_t tag = TagOf(hash);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
-    if (!slots_[slot] || (tags_[slot] == tag && matches(slots_[slot] - 1))) return slot;
+    if (!tags_[slot] || (tags_[slot] == tag && matches(slots_[slot]))) return slot;
 }
 
 template <typename HashOf>
 void SlotTable::Put(std::size_t slot, std::uint32_t entry, std::uint64_t hash, HashOf hashOf) {
-  if (entry == UINT32_MAX) throw std::bad_alloc();  // no room for its number
-  const bool added = !slots_[slot];
-  slots_[slot] = entry + 1;
+  const bool added = !tags_[slot];
+  slots_[slot] = entry;
   tags_[slot] = TagOf(hash);
   if (added && ++used_ * 4 > slots_.size() * 3) Rehash(slots_.size() * 2, hashOf);
 }
@@ -161,32 +160,32 @@ template <typename HashOf>
 void SlotTable::Erase(std::size_t slot, HashOf hashOf) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t hole = slot;
-  for (std::size_t at = (slot + 1) & mask; slots_[at]; at = (at + 1) & mask) {
-    const std::size_t home = hashOf(slots_[at] - 1) & mask;
+  for (std::size_t at = (slot + 1) & mask; tags_[at]; at = (at + 1) & mask) {
+    const std::size_t home = hashOf(slots_[at]) & mask;
     const bool stays = hole < at ? (home > hole && home <= at) : (home > hole || home <= at);
     if (stays) continue;
     slots_[hole] = slots_[at];
     tags_[hole] = tags_[at];
     hole = at;
   }
-  slots_[hole] = 0;
+  tags_[hole] = 0;
   --used_;
 }
 
 template <typename HashOf>
 void SlotTable::Rehash(std::size_t size, HashOf hashOf) {
-  PodBuffer<std::uint32_t> old = std::move(slots_);
+  const PodBuffer<std::uint32_t> old = std::move(slots_);
+  const PodBuffer<std::uint8_t> oldTags = std::move(tags_);
   slots_.Grow(size);
-  tags_ = PodBuffer<std::uint8_t>();
   tags_.Grow(size);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < old.size(); ++i) {
-    if (!old[i]) continue;
-    const std::uint64_t hash = hashOf(old[i] - 1);
+    if (!oldTags[i]) continue;
+    const std::uint64_t hash = hashOf(old[i]);
     std::size_t slot = hash & mask;
-    while (slots_[slot]) slot = (slot + 1) & mask;
+    while (tags_[slot]) slot = (slot + 1) & mask;
     slots_[slot] = old[i];
-    tags_[slot] = TagOf(hash);
+    tags_[slot] = oldTags[i];
   }
 }
 

@@ -111,8 +111,8 @@ class SlotTable {
   // it would go.
   template <typename Matches>
   std::size_t Probe(std::uint64_t hash, Matches matches) const;
-  bool Holds(std::size_t slot) const { return slots_[slot] != 0; }
-  std::uint32_t At(std::size_t slot) const { return slots_[slot] - 1; }
+  bool Holds(std::size_t slot) const { return tags_[slot] != 0; }
+  std::uint32_t At(std::size_t slot) const { return slots_[slot]; }
   // Puts `entry`, of hash `hash`, in `slot` from Probe, replacing what it held.
   template <typename HashOf>
   void Put(std::size_t slot, std::uint32_t entry, std::uint64_t hash, HashOf hashOf);
@@ -122,9 +122,11 @@ class SlotTable {
  private:
   template <typename HashOf>
   void Rehash(std::size_t size, HashOf hashOf);
-  static std::uint8_t TagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56); }
-  PodBuffer<std::uint32_t> slots_;  // entry + 1; 0 when empty
-  PodBuffer<std::uint8_t> tags_;    // by slot: eight bits of its entry's hash, so most misses read no entry
+  // Seven bits of the hash and a set high bit: never 0, which marks an
+  // empty slot.
+  static std::uint8_t TagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 57 | 0x80); }
+  PodBuffer<std::uint32_t> slots_;  // the entries
+  PodBuffer<std::uint8_t> tags_;    // by slot: 0 when empty, else its entry's tag, so a probe reads few entries
   std::size_t used_ = 0;
 };
 

@@ -60,6 +60,30 @@ bool IsHex(std::string_view digits, std::size_t maxLength) {
          digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
+// The 128 characters of ASCII.
+const std::string kAscii = [] {
+  std::string ascii(128, '\0');
+  for (int c = 0; c < 128; ++c) ascii[c] = static_cast<char>(c);
+  return ascii;
+}();
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// UTF-16LE bytes that are all ASCII as UTF-8, which is then one byte a
+// character; false, with `out` undefined, for any other.
+bool NarrowAscii(std::string_view utf16, std::string& out) {
+  if (utf16.size() % 2) return false;
+  out.resize(utf16.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char low = utf16[2 * i];
+    if (utf16[2 * i + 1] != '\0' || static_cast<unsigned char>(low) >= 0x80) return false;
+    out[i] = low;
+  }
+  return true;
+}
+
 std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -122,6 +146,7 @@ class Parser {
 
   void Detect() {
     const std::string_view bytes = text_;
+    asciiAsItStands_ = FromAnsi(kAscii) == FromUtf8(kAscii);
     if (bytes.substr(0, 2) == "\xFF\xFE") {
       encoding_ = Encoding::kUtf16Le;
       next_ = 2;
@@ -161,8 +186,16 @@ class Parser {
     if (!NextLineBytes(bytes)) return false;
     switch (encoding_) {
       case Encoding::kUtf8: line.assign(bytes); break;
-      case Encoding::kUtf16Le: line = ToUtf8(FromUtf16Le(bytes)); break;
-      case Encoding::kAnsi: line = ToUtf8(FromAnsi(bytes)); break;
+      case Encoding::kUtf16Le:
+        if (!NarrowAscii(bytes, line)) line = ToUtf8(FromUtf16Le(bytes));
+        break;
+      case Encoding::kAnsi:
+        if (!asciiAsItStands_ || !IsAscii(bytes)) {
+          line = ToUtf8(FromAnsi(bytes));
+        } else {
+          line.assign(bytes);
+        }
+        break;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++lineNumber_;
@@ -301,6 +334,7 @@ class Parser {
   std::string text_;  // the file's bytes
   Encoding encoding_ = Encoding::kUtf8;
   std::size_t next_ = 0;  // where the next line starts in text_
+  bool asciiAsItStands_ = false;  // the ANSI code page reads ASCII as ASCII, as all but EBCDIC do
   int lineNumber_ = 0;
   bool regedit4_ = false;
   bool afterKeyHeader_ = false;  // the line before was the current key's header
