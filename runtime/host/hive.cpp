@@ -36,7 +36,7 @@ void Replace(const std::string& name, Parse parse) {
   }
 }
 
-constexpr std::uint32_t kNoKey = UINT32_MAX;
+constexpr std::uint32_t kNoKey = UINT32_MAX;  // the parent of a root
 
 // LEB128: seven bits a byte, the lowest first.
 void PutNumber(std::string& out, std::uint64_t n) {

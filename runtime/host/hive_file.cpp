@@ -140,8 +140,8 @@ class Parser {
   // The file's encoding: UTF-16LE or UTF-8 after their byte-order marks,
   // the ANSI code page for a REGEDIT4 file, else UTF-8. Each line is decoded
   // on its own as it is read, so the text is never held twice: a line break
-  // never falls inside a character of any of them (no ANSI code page uses
-  // the byte 0x0A inside a character).
+  // never falls inside a character of any of them (none of Windows' ANSI
+  // code pages uses the byte 0x0A inside a character).
   enum class Encoding { kUtf8, kUtf16Le, kAnsi };
 
   void Detect() {
