@@ -8,7 +8,7 @@ export CTEST_PARALLEL_LEVEL := $(JOBS)
 # The builds' own makes say nothing about entering and leaving folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test test-host test-sanitize test-fuzz test-windows windows dist fuzz bench clean
+.PHONY: all build run test test-host test-sanitize test-fuzz test-windows windows dist fuzz bench bench-hive clean
 
 all: build
 
@@ -50,6 +50,11 @@ fuzz:
 # Figures only: the build's progress and the programs' own messages stay out.
 bench:
 	@$(DEPS) host test && cmake --preset host >/dev/null && cmake --build --preset bench >/dev/null && build/bin/first_paint
+
+# The hive's load: time and peak memory against the file's size and a floor,
+# for files of HIVE_MIB MiB (64 by default).
+bench-hive:
+	@$(DEPS) host test && cmake --preset host >/dev/null && cmake --build --preset bench-hive >/dev/null && build/bin/hive_load $${HIVE_MIB:-64}
 
 clean:
 	rm -rf build build-run build-sanitize build-fuzz build-windows

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "names.h"
 #include "rt/error.h"
@@ -59,6 +60,30 @@ bool IsHex(std::string_view digits, std::size_t maxLength) {
          digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
+// The 128 characters of ASCII.
+const std::string kAscii = [] {
+  std::string ascii(128, '\0');
+  for (int c = 0; c < 128; ++c) ascii[c] = static_cast<char>(c);
+  return ascii;
+}();
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// UTF-16LE bytes that are all ASCII as UTF-8, which is then one byte a
+// character; false, with `out` undefined, for any other.
+bool NarrowAscii(std::string_view utf16, std::string& out) {
+  if (utf16.size() % 2) return false;
+  out.resize(utf16.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char low = utf16[2 * i];
+    if (utf16[2 * i + 1] != '\0' || static_cast<unsigned char>(low) >= 0x80) return false;
+    out[i] = low;
+  }
+  return true;
+}
+
 std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -67,13 +92,12 @@ std::string Trim(const std::string& s) {
 
 class Parser {
  public:
-  Parser(std::string bytes, const std::string& name) : name_(Printable(name)), text_(std::move(bytes)) { Decode(); }
+  Parser(std::string bytes, const std::string& name) : name_(Printable(name)), text_(std::move(bytes)) { Detect(); }
 
   Hive Parse() {
-    std::size_t at = 0;
     std::string line;
     bool headerSeen = false;
-    while (NextLine(at, line)) {
+    while (NextLine(line)) {
       const std::string trimmed = Trim(line);
       const bool afterHeader = afterKeyHeader_;
       afterKeyHeader_ = false;
@@ -91,7 +115,7 @@ class Parser {
       if (trimmed == ";!read-only") {
         if (!current_) Fail(";!read-only outside a key");
         if (!afterHeader) Fail(";!read-only must stand on the line right after its key's header");
-        current_->readOnly = true;
+        hive_.SetReadOnly(*current_);
         continue;
       }
       if (trimmed[0] == ';') continue;
@@ -99,7 +123,7 @@ class Parser {
         KeyHeader(trimmed);
         continue;
       }
-      ValueLine(trimmed, at);
+      ValueLine(trimmed);
     }
     if (!headerSeen)
       throw Error(ErrorKind::RegistryHive, name_ + ": empty file: no \"Windows Registry Editor Version 5.00\" header");
@@ -113,26 +137,67 @@ class Parser {
   // A piece of the file, quoted, as a message may show it.
   static std::string Quote(std::string_view text) { return "\"" + Printable(text, kExcerpt) + "\""; }
 
-  // The text as UTF-8: UTF-16LE or UTF-8 after their byte-order marks, the
-  // ANSI code page for a REGEDIT4 file, else UTF-8.
-  void Decode() {
+  // The file's encoding: UTF-16LE or UTF-8 after their byte-order marks,
+  // the ANSI code page for a REGEDIT4 file, else UTF-8. Each line is decoded
+  // on its own as it is read, so the text is never held twice: a line break
+  // never falls inside a character of any of them (none of Windows' ANSI
+  // code pages uses the byte 0x0A inside a character).
+  enum class Encoding { kUtf8, kUtf16Le, kAnsi };
+
+  void Detect() {
     const std::string_view bytes = text_;
+    asciiAsItStands_ = FromAnsi(kAscii) == FromUtf8(kAscii);
     if (bytes.substr(0, 2) == "\xFF\xFE") {
-      text_ = ToUtf8(FromUtf16Le(bytes.substr(2)));
+      encoding_ = Encoding::kUtf16Le;
+      next_ = 2;
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-      text_.erase(0, 3);
+      next_ = 3;
     } else if (const auto first = bytes.find_first_not_of(" \t\r\n");
                first != std::string_view::npos && bytes.substr(first, 8) == "REGEDIT4") {
-      text_ = ToUtf8(FromAnsi(bytes));  // that older format is in the ANSI code page
+      encoding_ = Encoding::kAnsi;
     }
   }
 
-  bool NextLine(std::size_t& at, std::string& line) {
-    if (at >= text_.size()) return false;
-    const std::size_t end = std::min(text_.find('\n', at), text_.size());
-    line.assign(text_, at, end - at);
+  // The next line's bytes, without its line break; false at the end.
+  bool NextLineBytes(std::string_view& bytes) {
+    const std::string_view text = text_;
+    if (next_ >= text.size()) return false;
+    std::size_t end = text.size();
+    std::size_t after = end;
+    if (encoding_ == Encoding::kUtf16Le) {
+      for (std::size_t at = next_; at + 1 < text.size(); at += 2)
+        if (text[at] == '\n' && text[at + 1] == '\0') {
+          end = at;
+          after = at + 2;
+          break;
+        }
+      if (after == text.size() && next_ + 1 >= text.size()) return false;  // only an odd last byte is left
+    } else if (const std::size_t lf = text.find('\n', next_); lf != std::string_view::npos) {
+      end = lf;
+      after = lf + 1;
+    }
+    bytes = text.substr(next_, end - next_);
+    next_ = after;
+    return true;
+  }
+
+  bool NextLine(std::string& line) {
+    std::string_view bytes;
+    if (!NextLineBytes(bytes)) return false;
+    switch (encoding_) {
+      case Encoding::kUtf8: line.assign(bytes); break;
+      case Encoding::kUtf16Le:
+        if (!NarrowAscii(bytes, line)) line = ToUtf8(FromUtf16Le(bytes));
+        break;
+      case Encoding::kAnsi:
+        if (!asciiAsItStands_ || !IsAscii(bytes)) {
+          line = ToUtf8(FromAnsi(bytes));
+        } else {
+          line.assign(bytes);
+        }
+        break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    at = end + 1;
     ++lineNumber_;
     return true;
   }
@@ -167,11 +232,11 @@ class Parser {
     if (remove) header.erase(0, 1);
     const KeyPath path = PathOf(header);
     if (remove) {
-      current_ = nullptr;
+      current_.reset();
       hive_.Remove(path);
       return;
     }
-    current_ = &hive_.Create(path);
+    current_ = hive_.Create(path);
     afterKeyHeader_ = true;
   }
 
@@ -191,7 +256,7 @@ class Parser {
     Fail("a quoted string has no closing '\"'");
   }
 
-  void ValueLine(const std::string& line, std::size_t& at) {
+  void ValueLine(const std::string& line) {
     if (!current_) Fail("a value outside any key");
     std::size_t pos = 0;
     std::string name;
@@ -209,15 +274,16 @@ class Parser {
     while (!data.empty() && data.back() == '\\' && data.rfind("hex", 0) == 0) {
       data.pop_back();
       std::string next;
-      if (!NextLine(at, next)) Fail("the file ends inside a continued line");
+      if (!NextLine(next)) Fail("the file ends inside a continued line");
       data += Trim(next);
     }
     const Text key = FoldCase(FromUtf8(name));
     if (data == "-") {
-      current_->values.erase(key);
+      hive_.RemoveValue(*current_, key);
       return;
     }
-    current_->values[key] = ParseData(data);
+    const HiveValue value = ParseData(data);
+    hive_.SetValue(*current_, key, value.type, value.data);
   }
 
   HiveValue ParseData(const std::string& data) {
@@ -265,12 +331,15 @@ class Parser {
   }
 
   std::string name_;  // as messages show it
-  std::string text_;
+  std::string text_;  // the file's bytes
+  Encoding encoding_ = Encoding::kUtf8;
+  std::size_t next_ = 0;  // where the next line starts in text_
+  bool asciiAsItStands_ = false;  // the ANSI code page reads ASCII as ASCII, as all but EBCDIC do
   int lineNumber_ = 0;
   bool regedit4_ = false;
   bool afterKeyHeader_ = false;  // the line before was the current key's header
   Hive hive_;
-  HiveKey* current_ = nullptr;
+  std::optional<Hive::KeyId> current_;  // the key the values go to
 };
 
 }  // namespace

@@ -62,9 +62,10 @@ Status OpenKey(Key parent, const std::string& path, std::uint32_t /*options*/, s
   const auto base = host::PathOf(parent);
   if (!base) return kInvalidHandle;
   host::KeyPath full = host::Below(*base, FromAnsi(path));
-  const host::HiveKey* key = host::LoadedHive().Find(full);
+  const host::Hive& hive = host::LoadedHive();
+  const auto key = hive.Find(full);
   if (!key) return kFileNotFound;
-  if (key->readOnly && (access & kWriteRights)) return kAccessDenied;
+  if (hive.IsReadOnly(*key) && (access & kWriteRights)) return kAccessDenied;
   auto& open = host::TheOpenKeys();
   result = open.next;
   open.next += 4;
@@ -75,14 +76,14 @@ Status OpenKey(Key parent, const std::string& path, std::uint32_t /*options*/, s
 Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::uint8_t* data, std::uint32_t& size) {
   const auto path = host::PathOf(key);
   if (!path) return kInvalidHandle;
-  const host::HiveKey* node = host::LoadedHive().Find(*path);
+  const host::Hive& hive = host::LoadedHive();
+  const auto node = hive.Find(*path);
   if (!node) return kFileNotFound;
-  const auto value = node->values.find(host::FoldCase(FromAnsi(name)));
-  if (value == node->values.end()) return kFileNotFound;
+  const auto value = hive.Value(*node, host::FoldCase(FromAnsi(name)));
+  if (!value) return kFileNotFound;
 
-  const std::uint32_t valueType = value->second.type;
-  const std::string& stored = value->second.data;
-  const std::string bytes = host::IsTextType(valueType) ? ToAnsi(FromUtf16Le(stored)) : stored;
+  const std::uint32_t valueType = value->type;
+  const std::string bytes = host::IsTextType(valueType) ? ToAnsi(FromUtf16Le(value->data)) : std::string(value->data);
   const auto needed = static_cast<std::uint32_t>(bytes.size());
   type = valueType;
   if (!data) {

@@ -79,6 +79,47 @@ class Converter {
   iconv_t cd_;
 };
 
+// A byte that cannot be converted from the code page: U+0081 and the like
+// for the five that 1252 leaves unassigned, else U+FFFD.
+std::string FromAnsiFallback(unsigned codePage, std::string_view unit) {
+  const unsigned code = static_cast<unsigned char>(unit[0]);
+  return codePage == 1252 && Unassigned1252(code) ? ToUtf16Le(std::u16string(1, char16_t(code))) : std::string("\xFD\xFF");
+}
+
+Text ConvertFromAnsi(unsigned codePage, Converter& converter, std::string_view ansi) {
+  return FromUtf16Le(converter.Run(std::string(ansi), 1, [codePage](std::string_view unit) {
+    return FromAnsiFallback(codePage, unit);
+  }));
+}
+
+// Windows' ANSI code pages of one byte a character. Leaving out 1255 and
+// 1258, whose converters in the C library join a letter and the mark after
+// it into one character, each byte of these converts on its own.
+bool OneBytePerCharacter(unsigned codePage) {
+  return codePage == 874 || (codePage >= 1250 && codePage <= 1257 && codePage != 1255);
+}
+
+// The code page's character for each byte, made from iconv's once, when the
+// code page has one byte a character: decoding is then a look-up, with no
+// call to iconv. Empty otherwise.
+const Text& ByteTable() {
+  static Text table;
+  static unsigned madeFor = 0;
+  if (madeFor == g_codePage) return table;
+  table.clear();
+  madeFor = g_codePage;
+  if (!OneBytePerCharacter(g_codePage)) return table;
+  Converter converter("UTF-16LE", IconvName(g_codePage));
+  Text made;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const Text character = ConvertFromAnsi(g_codePage, converter, std::string(1, static_cast<char>(byte)));
+    if (character.size() != 1) return table;  // not one byte a character after all: iconv decodes
+    made += character;
+  }
+  table = std::move(made);
+  return table;
+}
+
 }  // namespace
 
 void SetAnsiCodePage(unsigned codePage) {
@@ -102,13 +143,14 @@ std::string ToAnsi(std::u16string_view text) {
 }
 
 Text FromAnsi(std::string_view ansi) {
-  const bool is1252 = host::g_codePage == 1252;
-  return FromUtf16Le(host::Converter("UTF-16LE", host::IconvName(host::g_codePage))
-                         .Run(std::string(ansi), 1, [is1252](std::string_view unit) {
-                           const unsigned code = static_cast<unsigned char>(unit[0]);
-                           return is1252 && host::Unassigned1252(code) ? ToUtf16Le(std::u16string(1, char16_t(code)))
-                                                                       : std::string("\xFD\xFF");
-                         }));
+  const Text& table = host::ByteTable();
+  if (table.empty()) {
+    host::Converter converter("UTF-16LE", host::IconvName(host::g_codePage));
+    return host::ConvertFromAnsi(host::g_codePage, converter, ansi);
+  }
+  Text text(ansi.size(), u'\0');
+  for (std::size_t i = 0; i < ansi.size(); ++i) text[i] = table[static_cast<unsigned char>(ansi[i])];
+  return text;
 }
 
 }  // namespace rt

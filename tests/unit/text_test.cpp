@@ -38,6 +38,28 @@ TEST_F(CodePage, MultiByteCodePagesTakeTwoBytesACharacter) {
   EXPECT_EQ(rt::FromAnsi("a\x93"), u"a\uFFFD") << "a lead byte without its trail";
 }
 
+// Code pages of one byte a character decode each byte on its own; those
+// whose converters join a letter and its mark still join them.
+TEST_F(CodePage, EachCodePageDecodesItsOwnCharacters) {
+  struct Case {
+    unsigned codePage;
+    const char* ansi;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {1251, "\x80\xC0\xFF", u"\u0402\u0410\u044F"},
+      {1253, "\xC1\xAA", u"\u0391\uFFFD"},  // 0xAA is unassigned
+      {874, "\xA1\xFF", u"\u0E01\uFFFD"},
+      {1252, "\x80\x81\xE9", u"\u20AC\u0081\u00E9"},
+      {1255, "\xE0\xC8", u"\uFB2F"},  // alef and qamats, joined
+      {932, "a\x93\xFA", u"a\u65E5"},
+  };
+  for (const Case& c : cases) {
+    rt::host::SetAnsiCodePage(c.codePage);
+    EXPECT_EQ(rt::FromAnsi(c.ansi), c.text) << c.codePage;
+  }
+}
+
 TEST_F(CodePage, AnUnknownCodePageIsRefused) {
   EXPECT_THROW(rt::host::SetAnsiCodePage(4), rt::Error);
   EXPECT_EQ(rt::host::AnsiCodePage(), 1252u);
