@@ -1,6 +1,7 @@
 // The host program's life: what opens before any window (the line an
-// uncaught exception gets, the registry hive, then the display), the event
-// loop, and the end, with the X session's (the clipboard handed over).
+// uncaught exception gets, the signals that end it, the registry hive, then
+// the display), the event loop, and the end, with the X session's (the
+// clipboard handed over).
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
@@ -10,6 +11,7 @@
 #include "display.h"
 #include "hive.h"
 #include "rt/platform.h"
+#include "signals.h"
 #include "terminate.h"
 #include "window.h"
 
@@ -17,8 +19,10 @@ namespace rt::platform {
 
 int Open() {
   host::ReportTermination();
+  host::EndOnSignals();
   if (!host::LoadHiveFromEnvironment()) return 2;
   if (!host::OpenDisplay()) return 1;
+  host::EndOnSignalsThroughTheLoop();
   return 0;
 }
 
