@@ -130,6 +130,8 @@ struct Manager {
   std::vector<std::string> argv;
 };
 
+void PrintTo(const Manager& manager, std::ostream* out) { *out << manager.name; }
+
 const Manager kXfsettingsd{"xfsettingsd", {"/usr/bin/xfsettingsd", "--disable-wm-check", "--sm-client-disable"}};
 const Manager kClipman{"clipman", {"/usr/bin/xfce4-clipman"}};
 

@@ -374,6 +374,8 @@ struct SignalCase {
   bool aboutOpen;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
 class Signals : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(Signals, EndTheProgramWithTheClipboardHandedOver) {
