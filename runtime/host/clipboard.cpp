@@ -13,6 +13,8 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,40 @@ bool SameClient(XID a, XID b) {
   return (a & ~own) == (b & ~own);
 }
 
+// The events the end's wait takes from XCB, as Xlib would give them; false
+// for any other (an error, too, is of no use any more).
+bool FromXcb(const xcb_generic_event_t& in, XEvent& out) {
+  out = XEvent{};
+  out.xany.send_event = (in.response_type & 0x80) != 0;
+  out.xany.display = fl_display;
+  switch (in.response_type & 0x7f) {
+    case XCB_SELECTION_REQUEST: {
+      const auto& e = reinterpret_cast<const xcb_selection_request_event_t&>(in);
+      out.xselectionrequest = {SelectionRequest, 0, out.xany.send_event, fl_display, e.owner, e.requestor,
+                               e.selection, e.target, e.property, e.time};
+      return true;
+    }
+    case XCB_SELECTION_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_selection_notify_event_t&>(in);
+      out.xselection = {SelectionNotify, 0, out.xany.send_event, fl_display, e.requestor, e.selection, e.target,
+                        e.property, e.time};
+      return true;
+    }
+    case XCB_SELECTION_CLEAR: {
+      const auto& e = reinterpret_cast<const xcb_selection_clear_event_t&>(in);
+      out.xselectionclear = {SelectionClear, 0, out.xany.send_event, fl_display, e.owner, e.selection, e.time};
+      return true;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(in);
+      out.xdestroywindow = {DestroyNotify, 0, out.xany.send_event, fl_display, e.event, e.window};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void Answer(const XSelectionRequestEvent& request) {
   // The requestor is another client: its window may be gone, and its
   // property atoms may be anything.
@@ -200,21 +236,32 @@ void HandClipboardOver() {
   // Nothing else matters any more: the windows are gone, and any other
   // client's request is dropped unanswered, so that a flood of them costs
   // no more than reading it. The bound holds at every event, however many
-  // arrive; what comes after it is dropped too.
+  // arrive; what comes after it is dropped too. Xlib hands out an event only
+  // once it has read all that the server has sent, which under a flood may
+  // never end: from here on the events come from XCB, which reads no more
+  // than a buffer for each event it hands out.
+  XSetEventQueueOwner(fl_display, XCBOwnsEventQueue);
+  xcb_connection_t* const connection = XGetXCBConnection(fl_display);
   const auto start = Clock::now();
   auto end = start + kManagerStart;
   while (clip.owned) {  // no longer once the manager, or anyone, has taken the selection
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() <= 0) return;
-    // What is queued first: reading more only once it is handled keeps the
-    // queue short under a flood.
-    if (!XQLength(fl_display) && !XPending(fl_display)) {
-      pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
-      poll(&connection, 1, static_cast<int>(left.count()) + 1);
-      continue;
-    }
     XEvent event;
-    XNextEvent(fl_display, &event);
+    if (XQLength(fl_display)) {  // read by Xlib before
+      XNextEvent(fl_display, &event);
+    } else {
+      const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> next(xcb_poll_for_event(connection),
+                                                                            &std::free);
+      if (!next) {
+        if (xcb_connection_has_error(connection)) return;
+        XFlush(fl_display);  // the answers so far
+        pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&wait, 1, static_cast<int>(left.count()) + 1);
+        continue;
+      }
+      if (!FromXcb(*next, event)) continue;
+    }
     if (event.type == SelectionNotify && event.xselection.requestor == clip.owner &&
         event.xselection.selection == manager)
       return;
