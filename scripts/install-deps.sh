@@ -4,9 +4,9 @@
 set -euo pipefail
 
 declare -A sets=(
-  [host]="cmake g++ make libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxfixes-dev libxrender-dev libxcursor-dev libxinerama-dev fonts-liberation2"
+  [host]="cmake g++ make libfltk1.3-dev libx11-dev libx11-xcb-dev libxft-dev libxext-dev libxfixes-dev libxrender-dev libxcursor-dev libxinerama-dev fonts-liberation2"
   [run]="xvfb xdotool x11-utils imagemagick openbox"
-  [test]="libgtest-dev libxtst-dev libxdamage-dev xvfb xdotool x11-utils openbox icewm"
+  [test]="libgtest-dev libxtst-dev libxdamage-dev xvfb xdotool x11-utils openbox icewm xfce4-settings xfce4-clipman dbus-x11 xclip"
   [windows]="g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 python3-pefile"
   [fuzz]="clang libclang-rt-14-dev"
 )

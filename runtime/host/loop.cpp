@@ -1,7 +1,7 @@
 // The host program's life: what opens before any window (standard
 // descriptors that are closed, the line an uncaught exception gets, the
-// registry hive, then the display), the event loop, and the end, with the
-// X session's (the clipboard handed over).
+// signals that end it, the registry hive, then the display), the event loop,
+// and the end, with the X session's (the clipboard handed over).
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
@@ -12,6 +12,7 @@
 #include "hive.h"
 #include "rt/platform.h"
 #include "say.h"
+#include "signals.h"
 #include "terminate.h"
 #include "window.h"
 
@@ -20,8 +21,10 @@ namespace rt::platform {
 int Open() {
   host::OpenClosedStandardStreams();
   host::ReportTermination();
+  host::EndOnSignals();
   if (!host::LoadHiveFromEnvironment()) return 2;
   if (!host::OpenDisplay()) return 1;
+  host::EndOnSignalsThroughTheLoop();
   return 0;
 }
 
