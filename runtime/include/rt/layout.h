@@ -58,10 +58,16 @@ struct FormLayout {
   // one takes the button text colour.
   std::vector<Colour> colours;
   // Every control but the menus, from the top of the stacking order to its
-  // bottom: the stored order, except that each frame lies below every
-  // control it holds.
+  // bottom: the reading order, except that a control lies below every one
+  // it covers (a frame below what it holds, a label below a label within
+  // its rectangle), right below the last of them. Screen readers list a
+  // window's children in this order.
   std::vector<std::size_t> stacking;
 };
+
+// Every control but the menus in reading order: top to bottom, then left to
+// right, by their positions on the form; ties in stored order.
+std::vector<std::size_t> ReadingOrder(const FormDesign& design);
 
 // The icon's side at a DPI: 32 at 96, 48 at 144, 64 at 192.
 int IconSizeAt(int dpi);
