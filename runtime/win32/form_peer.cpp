@@ -41,14 +41,14 @@ HWND Created(HWND window) {
 
 // Buttons, frames and menu entries take an '&' as the mark of a shortcut
 // key; doubled, it shows as it stands.
-std::wstring Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"&")); }
+WideString Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"&")); }
 
 HMENU MenuBar(const FormDesign& design) {
   HMENU menu = nullptr;
   for (std::size_t i = 0; i < design.controls.size(); ++i) {
     if (design.controls[i].kind != ControlKind::Menu) continue;
     if (!menu) menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), L"");
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), TEXT(""));
   }
   return menu;
 }
@@ -127,7 +127,7 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   // form placed by the system starts overlapped and takes its style after.
   // A form without a taskbar button is owned by the hidden window.
   const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  window_ = CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
+  window_ = CreateWindowExW(ExStyle(), WC_DIALOG, TEXT(""), manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
                             manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0,
                             design_.showInTaskbar ? nullptr : HiddenOwner(), menu_, Instance(), nullptr);
   if (!window_) {
@@ -184,15 +184,15 @@ void Win32FormPeer::CreateControls() {
   controls_.assign(design_.controls.size(), nullptr);
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
-    const wchar_t* windowClass = L"STATIC";
+    const WCHAR* windowClass = TEXT("STATIC");
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0);
     switch (c.kind) {
       case ControlKind::CommandButton:
-        windowClass = L"BUTTON";
+        windowClass = TEXT("BUTTON");
         style |= WS_TABSTOP | (c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         break;
       case ControlKind::Frame:
-        windowClass = L"BUTTON";
+        windowClass = TEXT("BUTTON");
         style |= BS_GROUPBOX;
         break;
       case ControlKind::Label:
@@ -207,7 +207,7 @@ void Win32FormPeer::CreateControls() {
       case ControlKind::Menu:
         continue;  // lines are painted by the form; menus are in the menu bar
     }
-    controls_[i] = Created(CreateWindowExW(0, windowClass, L"", style, 0, 0, 0, 0, window_,
+    controls_[i] = Created(CreateWindowExW(0, windowClass, TEXT(""), style, 0, 0, 0, 0, window_,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                            Instance(), nullptr));
   }
@@ -280,7 +280,7 @@ RECT Win32FormPeer::Frame(const FormLayout& layout) const {
   RECT frame{0, 0, layout.clientWidth, layout.clientHeight};
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   const auto adjust =
-      FrameFollowsDpi() ? SystemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi") : nullptr;
+      FrameFollowsDpi() ? SystemFunction<AdjustForDpi>(TEXT("user32.dll"), "AdjustWindowRectExForDpi") : nullptr;
   if (adjust)
     adjust(&frame, Style(), menu_ != nullptr, ExStyle(), static_cast<UINT>(layout.dpi));
   else
@@ -491,7 +491,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // It is never shown, so any class will do.
 HWND HiddenOwner() {
   static const HWND owner =
-      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+      CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
   return owner;
 }
 

@@ -17,12 +17,12 @@ namespace {
 class SystemFolderUnredirected {
  public:
   SystemFolderUnredirected() {
-    if (auto disable = win32::SystemFunction<BOOL(WINAPI*)(PVOID*)>(L"kernel32.dll", "Wow64DisableWow64FsRedirection"))
+    if (auto disable = win32::SystemFunction<BOOL(WINAPI*)(PVOID*)>(TEXT("kernel32.dll"), "Wow64DisableWow64FsRedirection"))
       disabled_ = disable(&previous_) != FALSE;
   }
   ~SystemFolderUnredirected() {
     if (!disabled_) return;
-    if (auto revert = win32::SystemFunction<BOOL(WINAPI*)(PVOID)>(L"kernel32.dll", "Wow64RevertWow64FsRedirection"))
+    if (auto revert = win32::SystemFunction<BOOL(WINAPI*)(PVOID)>(TEXT("kernel32.dll"), "Wow64RevertWow64FsRedirection"))
       revert(previous_);
   }
   SystemFolderUnredirected(const SystemFolderUnredirected&) = delete;
@@ -39,8 +39,8 @@ long StartProgram(const Text& path, WindowStyle style) {
   if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   // The application name is the path itself, so nothing is parsed out of it;
   // the command line only repeats it, quoted, as the program's first argument.
-  const std::wstring application = win32::Wide(path);
-  std::wstring commandLine = L"\"" + application + L"\"";
+  const win32::WideString application = win32::Wide(path);
+  win32::WideString commandLine = TEXT("\"") + application + TEXT("\"");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -68,8 +68,8 @@ long StartProgram(const Text& path, WindowStyle style) {
 
 Text FindFile(const Text& pattern) {
   if (pattern.empty()) throw Error(ErrorKind::BadFileName);
-  std::wstring search = win32::Wide(pattern);
-  if (search.back() == L'\\') search += L"*.*";  // a folder alone: any file in it
+  win32::WideString search = win32::Wide(pattern);
+  if (search.back() == TEXT('\\')) search += TEXT("*.*");  // a folder alone: any file in it
   SystemFolderUnredirected unredirected;
   WIN32_FIND_DATAW found{};
   HANDLE find = FindFirstFileW(search.c_str(), &found);
