@@ -129,10 +129,12 @@ std::size_t Form::ControlSlot(std::string_view name, int index) const {
   auto found = std::find_if(controls.begin(), controls.end(), [&](const ControlDesign& c) {
     return name == c.name && index == c.index;
   });
-  if (found == controls.end())
-    throw Error(ErrorKind::InvalidArgument,
-                std::string(design_.name) + " has no control " + std::string(name) +
-                    (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+  if (found == controls.end()) {
+    std::string what(design_.name);
+    what.append(" has no control ").append(name);
+    if (index >= 0) what.append("(").append(std::to_string(index)).append(")");
+    throw Error(ErrorKind::InvalidArgument, std::move(what));
+  }
   return static_cast<std::size_t>(found - controls.begin());
 }
 

@@ -44,14 +44,15 @@ Colour ColourOf(const ControlDesign& c, bool highContrast) {
   return c.foreColor.value_or(sc::kButtonText);
 }
 
-// A control's rectangle on the form in twips, from the corner of the
-// form's client area; a line's spans its two points.
+// A control's rectangle on the form in twips, from the corner of the form's
+// client area; a line's spans its two points.
 struct TwipsRect {
   int x, y, w, h;
   bool operator==(const TwipsRect&) const = default;
 };
 
-TwipsRect RectOf(const FormDesign& design, const ControlDesign& c) {
+TwipsRect RectOf(const FormDesign& design, std::size_t slot) {
+  const ControlDesign& c = design.controls[slot];
   const Point base = ContainerOrigin(design, c);
   if (c.kind == ControlKind::Line)
     return {base.x + std::min(c.from.x, c.to.x), base.y + std::min(c.from.y, c.to.y), std::abs(c.to.x - c.from.x),
@@ -65,34 +66,24 @@ TwipsRect RectOf(const FormDesign& design, const ControlDesign& c) {
 bool Covers(const FormDesign& design, std::size_t outer, std::size_t inner) {
   const ControlDesign &o = design.controls[outer], &i = design.controls[inner];
   if (o.kind == ControlKind::Frame && i.container && std::string_view(i.container) == o.name) return true;
-  const TwipsRect a = RectOf(design, o), b = RectOf(design, i);
-  return outer != inner && !(a == b) && b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w &&
-         b.y + b.h <= a.y + a.h;
+  const TwipsRect a = RectOf(design, outer), b = RectOf(design, inner);
+  return !(a == b) && b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
 }
 
-// The reading order, with each control that covers others moved right
-// below the last of them; a control waits only for what it covers.
+// The reading order, each control that covers others right below the last
+// of them: at each step, the first control in reading order that covers
+// none still to be stacked. Controls that cover each other go as read.
 std::vector<std::size_t> StackingOf(const FormDesign& design) {
-  const std::vector<std::size_t> reading = ReadingOrder(design);
-  std::vector<std::size_t> order, waiting;
-  const auto ready = [&](std::size_t outer) {
-    for (std::size_t inner : reading)
-      if (Covers(design, outer, inner) && std::find(order.begin(), order.end(), inner) == order.end()) return false;
-    return true;
-  };
-  for (std::size_t slot : reading) {
-    waiting.push_back(slot);
-    for (auto at = waiting.begin(); at != waiting.end();) {
-      if (!ready(*at)) {
-        ++at;
-        continue;
-      }
-      order.push_back(*at);
-      waiting.erase(at);
-      at = waiting.begin();
-    }
+  std::vector<std::size_t> waiting = ReadingOrder(design), order;
+  while (!waiting.empty()) {
+    auto next = std::find_if(waiting.begin(), waiting.end(), [&](std::size_t outer) {
+      return std::none_of(waiting.begin(), waiting.end(),
+                          [&](std::size_t inner) { return inner != outer && Covers(design, outer, inner); });
+    });
+    if (next == waiting.end()) next = waiting.begin();
+    order.push_back(*next);
+    waiting.erase(next);
   }
-  order.insert(order.end(), waiting.begin(), waiting.end());  // controls that cover each other: as read
   return order;
 }
 
@@ -103,7 +94,7 @@ std::vector<std::size_t> ReadingOrder(const FormDesign& design) {
   for (std::size_t i = 0; i < design.controls.size(); ++i)
     if (design.controls[i].kind != ControlKind::Menu) order.push_back(i);
   SortSlots(order, [&](std::size_t a, std::size_t b) {
-    const TwipsRect ra = RectOf(design, design.controls[a]), rb = RectOf(design, design.controls[b]);
+    const TwipsRect ra = RectOf(design, a), rb = RectOf(design, b);
     return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
   });
   return order;
