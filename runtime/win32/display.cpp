@@ -67,6 +67,8 @@ bool HighContrastOn() {
          (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
+bool ChangesThePlan(WPARAM setting) { return setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETHIGHCONTRAST; }
+
 COLORREF Resolve(Colour colour) {
   return IsSystemColour(colour) ? GetSysColor(SystemColourIndex(colour)) : ColorRef(colour);
 }

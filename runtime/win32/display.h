@@ -16,6 +16,10 @@ namespace rt::win32 {
 int DpiOf(HWND window);
 // Whether the user has turned high contrast on.
 bool HighContrastOn();
+// Whether a WM_SETTINGCHANGE's setting (its wParam, SystemParametersInfo's
+// action) changes what a form's plan is drawn with: the window metrics and
+// the message font, or high contrast. Windows broadcasts many others.
+bool ChangesThePlan(WPARAM setting);
 // A colour of the plan: the design's, or the system's own (GetSysColor).
 COLORREF Resolve(Colour colour);
 // Only under per-monitor v2 does Windows scale the frame and the menu bar

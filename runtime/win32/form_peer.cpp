@@ -43,6 +43,18 @@ HWND Created(HWND window) {
 // key; doubled, it shows as it stands.
 WideString Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"&")); }
 
+// Where the system puts a new overlapped window, the only kind it places
+// itself (CreateWindowEx's CW_USEDEFAULT); a dialog template cannot ask for it.
+POINT DefaultPosition() {
+  RECT at{};
+  if (const HWND probe = CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, 0,
+                                         0, nullptr, nullptr, Instance(), nullptr)) {
+    GetWindowRect(probe, &at);
+    DestroyWindow(probe);
+  }
+  return {at.left, at.top};
+}
+
 HMENU MenuBar(const FormDesign& design) {
   HMENU menu = nullptr;
   for (std::size_t i = 0; i < design.controls.size(); ++i) {
@@ -78,7 +90,7 @@ class Win32FormPeer final : public FormPeer {
   void CreateControls();
   void Stack();
   void Place();
-  void Relayout(int dpi, const RECT* suggested);
+  void Relayout(int dpi, const POINT* corner);
   POINT Position(const RECT& frame) const;
   void SetIcons();
   RECT Frame(const FormLayout& layout) const;
@@ -123,22 +135,29 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   }();
   (void)initialised;
 
-  // Windows places only overlapped windows at its default position, so a
-  // form placed by the system starts overlapped and takes its style after.
-  // A form without a taskbar button is owned by the hidden window.
-  const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  window_ = CreateWindowExW(ExStyle(), WC_DIALOG, TEXT(""), manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
-                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0,
-                            design_.showInTaskbar ? nullptr : HiddenOwner(), menu_, Instance(), nullptr);
-  if (!window_) {
+  // Through the dialog manager, from a template (DLGTEMPLATE, DWORD-aligned)
+  // of the window alone: its styles, no items, no menu, the system's dialog
+  // class and no title. The controls come once it exists, the place and size
+  // once the plan is made. A form without a taskbar button is owned by the
+  // hidden window.
+  const DWORD style = Style(), exStyle = ExStyle();
+  alignas(4) const WORD dialog[] = {LOWORD(style), HIWORD(style), LOWORD(exStyle), HIWORD(exStyle), /*cdit*/ 0,
+                                    /*x, y, cx, cy*/ 0, 0, 0, 0, /*menu*/ 0, /*class*/ 0, /*title*/ 0};
+  window_ = CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
+                                       design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0);
+  if (!window_ || (menu_ && !SetMenu(window_, menu_))) {
     if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+    if (window_) DestroyWindow(window_);
     Created(nullptr);
   }
-  SetWindowLongPtrW(window_, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&DefaultsOnly));
   SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   try {
-    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
-    if (Style() & WS_SYSMENU) {
+    // Both styles exactly as the frame is computed with: the dialog manager
+    // does not use a template's extended style, and the system adds its own
+    // bits to both (SWP_FRAMECHANGED below applies them).
+    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    if (style & WS_SYSMENU) {
       const HMENU system = GetSystemMenu(window_, FALSE);
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
     }
@@ -146,10 +165,14 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
     layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
     Stack();
     Place();
+    // The default button, as the dialog manager keeps it: Enter's button
+    // while the focus is on no push button.
+    if (const auto button = ButtonForKey(design_, Key::Enter, std::nullopt))
+      SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(kFirstControlId + *button), 0);
     const RECT frame = Frame(layout_);  // left and top are the border's, negative
-    const POINT at = manual ? Position(frame) : POINT{};
+    const POINT at = design_.startUpPosition == StartUpPosition::Manual ? Position(frame) : DefaultPosition();
     SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   } catch (...) {
     Destroy();  // the form stays unloaded, and no window is left pointing at this peer
     throw;
@@ -242,18 +265,19 @@ void Win32FormPeer::Place() {
 
 // The plan made again at `dpi` and applied: the controls, which keep
 // brushes of their own, hear of a colour change too. The window takes the
-// suggested rectangle of a DPI change, or else keeps its corner and takes
-// the frame the system's metrics now give (the caption or menu font may
-// have changed).
-void Win32FormPeer::Relayout(int dpi, const RECT* suggested) {
+// frame the plan and the system's metrics now give (the caption or menu font
+// may have changed), at the top-left corner a DPI change suggests, or else
+// where it is. Under per-monitor v2 the suggested size is that frame
+// already (WM_GETDPISCALEDSIZE); under v1 it scales the caption, menu and
+// borders, which keep the system's metrics, so it is not taken.
+void Win32FormPeer::Relayout(int dpi, const POINT* corner) {
   layout_ = LayoutAt(design_, dpi, HighContrastOn());
   Place();
   for (HWND control : controls_)
     if (control) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
   const RECT frame = Frame(layout_);
-  const RECT& at = suggested ? *suggested : RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top};
-  SetWindowPos(window_, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  SetWindowPos(window_, nullptr, corner ? corner->x : 0, corner ? corner->y : 0, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE));
   RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
 }
 
@@ -338,8 +362,11 @@ std::optional<std::size_t> Win32FormPeer::SlotOf(HWND control) const {
   return static_cast<std::size_t>(found - controls_.begin());
 }
 
+// As the dialog manager moves the focus: a push button that takes it
+// becomes the default one (BS_DEFPUSHBUTTON), and the previous default
+// button loses that style.
 void Win32FormPeer::Focus(std::optional<std::size_t> slot) {
-  if (slot && controls_[*slot]) SetFocus(controls_[*slot]);
+  if (slot && controls_[*slot]) SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[*slot]), TRUE);
 }
 
 void Win32FormPeer::Copy() {
@@ -445,8 +472,10 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
+      if (!ChangesThePlan(wParam)) return DefSubclassProc(window_, message, wParam, lParam);
+      [[fallthrough]];
+    case WM_SYSCOLORCHANGE:
       Relayout(layout_.dpi, nullptr);
       return DefSubclassProc(window_, message, wParam, lParam);
     case WM_SIZE:
@@ -464,9 +493,12 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left, frame.bottom - frame.top};
       return TRUE;
     }
-    case WM_DPICHANGED:
-      Relayout(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    case WM_DPICHANGED: {
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      const POINT corner{suggested.left, suggested.top};
+      Relayout(HIWORD(wParam), &corner);
       return 0;
+    }
     case WM_CLOSE:
       form_.OnCloseRequest();
       return 0;
