@@ -7,31 +7,27 @@ namespace rt {
 
 namespace {
 
-// For its lifetime, a 32-bit process on 64-bit Windows sees the system folder
-// itself instead of the 32-bit folder that Windows puts in its place. A
-// program the registry names there, as it names the System Information
-// tool, is then found and started. On 32-bit Windows it does nothing. The
-// functions are looked up at run time, like everything newer than the oldest
-// Windows supported. Redirection also decides which DLLs load, so keep the
-// scope to the one call that names the file.
-class SystemFolderUnredirected {
- public:
-  SystemFolderUnredirected() {
-    if (auto disable = win32::SystemFunction<BOOL(WINAPI*)(PVOID*)>(TEXT("kernel32.dll"), "Wow64DisableWow64FsRedirection"))
-      disabled_ = disable(&previous_) != FALSE;
-  }
-  ~SystemFolderUnredirected() {
-    if (!disabled_) return;
-    if (auto revert = win32::SystemFunction<BOOL(WINAPI*)(PVOID)>(TEXT("kernel32.dll"), "Wow64RevertWow64FsRedirection"))
-      revert(previous_);
-  }
-  SystemFolderUnredirected(const SystemFolderUnredirected&) = delete;
-  SystemFolderUnredirected& operator=(const SystemFolderUnredirected&) = delete;
-
- private:
-  PVOID previous_ = nullptr;
-  bool disabled_ = false;
-};
+// A path in the system folder as a 32-bit process on 64-bit Windows must
+// give it to reach the folder itself, not the 32-bit one that Windows puts in
+// its place: through Sysnative, the alias the file system redirector leaves
+// alone. A program the registry names there, as it names the System
+// Information tool, is then found and started, and redirection stays on for
+// everything else (the DLLs a call loads). Any other path, and every path on
+// 32-bit Windows, stays as it is.
+win32::WideString Native(win32::WideString path) {
+  BOOL wow64 = FALSE;
+  WCHAR windows[MAX_PATH];
+  const UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64 || length == 0 || length >= MAX_PATH) return path;
+  win32::WideString folder(windows, length);
+  if (folder.back() != TEXT('\\')) folder += TEXT('\\');  // only a drive's root ends in one
+  const win32::WideString system = folder + TEXT("System32\\");
+  const int size = static_cast<int>(system.size());
+  if (path.size() < system.size() ||
+      CompareStringOrdinal(path.c_str(), size, system.c_str(), size, /*bIgnoreCase=*/TRUE) != CSTR_EQUAL)
+    return path;
+  return folder + TEXT("Sysnative\\") + path.substr(system.size());
+}
 
 }  // namespace
 
@@ -39,22 +35,16 @@ long StartProgram(const Text& path, WindowStyle style) {
   if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   // The application name is the path itself, so nothing is parsed out of it;
   // the command line only repeats it, quoted, as the program's first argument.
-  const win32::WideString application = win32::Wide(path);
+  const win32::WideString application = Native(win32::Wide(path));
   win32::WideString commandLine = TEXT("\"") + application + TEXT("\"");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(style);
   PROCESS_INFORMATION process{};
-  DWORD error = ERROR_SUCCESS;
-  {
-    SystemFolderUnredirected unredirected;
-    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE, 0,
-                        nullptr, nullptr, &startup, &process))
-      error = GetLastError();  // before the revert can change it
-  }
-  if (error != ERROR_SUCCESS) {
-    switch (error) {
+  if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, /*bInheritHandles=*/FALSE, 0,
+                      nullptr, nullptr, &startup, &process)) {
+    switch (GetLastError()) {
       case ERROR_ACCESS_DENIED:
       case ERROR_BAD_EXE_FORMAT:
         throw Error(ErrorKind::PermissionDenied);
@@ -68,9 +58,8 @@ long StartProgram(const Text& path, WindowStyle style) {
 
 Text FindFile(const Text& pattern) {
   if (pattern.empty()) throw Error(ErrorKind::BadFileName);
-  win32::WideString search = win32::Wide(pattern);
+  win32::WideString search = Native(win32::Wide(pattern));
   if (search.back() == TEXT('\\')) search += TEXT("*.*");  // a folder alone: any file in it
-  SystemFolderUnredirected unredirected;
   WIN32_FIND_DATAW found{};
   HANDLE find = FindFirstFileW(search.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) {
