@@ -7,13 +7,13 @@ namespace rt {
 
 namespace {
 
-// A path in the system folder as a 32-bit process on 64-bit Windows must
-// give it to reach the folder itself, not the 32-bit one that Windows puts in
-// its place: through Sysnative, the alias the file system redirector leaves
-// alone. A program the registry names there, as it names the System
-// Information tool, is then found and started, and redirection stays on for
-// everything else (the DLLs a call loads). Any other path, and every path on
-// 32-bit Windows, stays as it is.
+// `path` as a 32-bit process on 64-bit Windows must give it to reach the
+// system folder itself, not the 32-bit folder that WOW64 redirects it to: a
+// path in %windir%\System32 goes through Sysnative, the alias the redirector
+// leaves alone. A program the registry names there, as it names the System
+// Information tool, is then found and started, while redirection stays on
+// for everything else (the DLLs a call loads). Any other path, and every
+// path on 32-bit Windows, stays as it is.
 win32::WideString Native(win32::WideString path) {
   BOOL wow64 = FALSE;
   WCHAR windows[MAX_PATH];
