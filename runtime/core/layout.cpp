@@ -62,7 +62,7 @@ TwipsRect RectOf(const FormDesign& design, std::size_t slot) {
 
 // Whether `inner` must lie above `outer` to be seen: a frame's own
 // controls, and a control drawn within another's rectangle (a label over a
-// larger opaque one).
+// larger opaque one). Never a control itself, nor one of the same rectangle.
 bool Covers(const FormDesign& design, std::size_t outer, std::size_t inner) {
   const ControlDesign &o = design.controls[outer], &i = design.controls[inner];
   if (o.kind == ControlKind::Frame && i.container && std::string_view(i.container) == o.name) return true;
@@ -77,8 +77,7 @@ std::vector<std::size_t> StackingOf(const FormDesign& design) {
   std::vector<std::size_t> waiting = ReadingOrder(design), order;
   while (!waiting.empty()) {
     auto next = std::find_if(waiting.begin(), waiting.end(), [&](std::size_t outer) {
-      return std::none_of(waiting.begin(), waiting.end(),
-                          [&](std::size_t inner) { return inner != outer && Covers(design, outer, inner); });
+      return std::none_of(waiting.begin(), waiting.end(), [&](std::size_t inner) { return Covers(design, outer, inner); });
     });
     if (next == waiting.end()) next = waiting.begin();
     order.push_back(*next);

@@ -67,12 +67,12 @@ TEST(ReadingOrder, GoesTopToBottomThenLeftToRightWithFramesChildrenAtTheirPlaceO
           {.name = "menu", .kind = ControlKind::Menu},
           {.name = "right", .kind = ControlKind::Label, .left = 500, .top = 100, .width = 100, .height = 100},
           {.name = "left", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
-          {.name = "rule", .kind = ControlKind::Line, .from = {2000, 700}, .to = {10, 700}},
+          {.name = "rule", .kind = ControlKind::Line, .from = {2000, 550}, .to = {10, 550}},
           {.name = "tie", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
       }};
   const rt::Form form(design);
   EXPECT_EQ(Names(form, rt::ReadingOrder(design)),
-            (std::vector<std::string>{"left", "tie", "right", "Box", "inBox", "rule", "low"}));
+            (std::vector<std::string>{"left", "tie", "right", "Box", "rule", "inBox", "low"}));
 }
 
 // Whatever the design's order: each control a frame holds lies above it, and
@@ -101,7 +101,7 @@ TEST(Stacking, PutsEveryFrameBelowWhatItHoldsInAnyOrder) {
 }
 
 struct CoverCase {
-  const char* what;
+  const char* what;  // the case's name
   rt::FormDesign design;
   std::vector<std::string> stacking;  // top first
 };
@@ -124,31 +124,32 @@ using rt::ControlKind;
 INSTANTIATE_TEST_SUITE_P(
     Designs, Covering,
     testing::Values(
-        CoverCase{"nested frames, by container alone",
+        CoverCase{"NestedFramesByContainerAlone",
                   Design({{.name = "Outer", .kind = ControlKind::Frame},
                           {.name = "Inner", .kind = ControlKind::Frame, .container = "Outer"},
                           {.name = "x", .kind = ControlKind::Label, .container = "Inner"}}),
                   {"x", "Inner", "Outer"}},
-        CoverCase{"a label within a larger one, read after it",
+        CoverCase{"ALabelWithinALargerOneReadAfterIt",
                   Design({{.name = "big", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 900, .height = 900},
                           {.name = "after", .kind = ControlKind::Label, .left = 1000, .top = 200, .width = 10,
                            .height = 10},
                           {.name = "small", .kind = ControlKind::Label, .left = 100, .top = 300, .width = 10,
                            .height = 10}}),
                   {"after", "small", "big"}},
-        CoverCase{"overlapping without containment: as read",
+        CoverCase{"OverlappingWithoutContainmentAsRead",
                   Design({{.name = "b", .kind = ControlKind::Label, .left = 50, .top = 50, .width = 100, .height = 100},
                           {.name = "a", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 100, .height = 100}}),
                   {"a", "b"}},
-        CoverCase{"the same rectangle: as read",
+        CoverCase{"TheSameRectangleAsRead",
                   Design({{.name = "one", .kind = ControlKind::Label, .width = 100, .height = 100},
                           {.name = "two", .kind = ControlKind::Label, .width = 100, .height = 100}}),
                   {"one", "two"}},
-        CoverCase{"a frame and its child that encloses it: each once",
+        CoverCase{"AFrameAndAChildThatEnclosesItEachOnce",
                   Design({{.name = "F", .kind = ControlKind::Frame, .left = 100, .top = 100, .width = 10, .height = 10},
                           {.name = "huge", .kind = ControlKind::Label, .container = "F", .left = -100, .top = -100,
                            .width = 900, .height = 900}}),
-                  {"huge", "F"}}));
+                  {"huge", "F"}}),
+    [](const testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.what); });
 
 struct ColourCase {
   std::string control;  // "Form.name" or "Form.name(index)"
