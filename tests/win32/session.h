@@ -49,6 +49,12 @@ class Win32Session : public testing::Test {
   }
   standin::Run& Running() { return *run_; }
 
+  // From the notice window's menu bar, by F10 or Alt, then Enter.
+  void OpenAbout(bool withAlt = false) {
+    standin::PostKey(withAlt ? VK_MENU : VK_F10);
+    standin::PostKey(VK_RETURN);
+    run_->Resume();
+  }
   void Press(int vk, int modifiers = standin::None) {
     standin::PostKey(vk, modifiers);
     run_->Resume();
