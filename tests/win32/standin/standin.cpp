@@ -37,6 +37,7 @@ struct Window {
   LONG_PTR id = 0;
   HMENU menu = nullptr, systemMenu = nullptr;
   RECT rect{};  // screen coordinates, or the parent's client coordinates for a child
+  RECT normal{};  // the restored place of a minimized or maximized window
   std::vector<Subclass> subclasses;
   DLGPROC dialogProc = nullptr;
   LONG_PTR msgResult = 0, user = 0, userData = 0;
@@ -2109,9 +2110,11 @@ BOOL ShowWindow(HWND window, int command) {
                        (w->minimized || w->maximized);
   const bool changed = minimize != w->minimized || maximize != w->maximized;
   if (minimize || maximize || restore) {
+    // A restore takes back the size and place from before (SW_RESTORE).
+    if (!w->minimized && !w->maximized) w->normal = w->rect;
     w->minimized = minimize;
     w->maximized = maximize;
-    if (maximize) w->rect = M().config.work;
+    w->rect = maximize ? M().config.work : w->normal;
     w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | (minimize ? WS_MINIMIZE : 0) | (maximize ? WS_MAXIMIZE : 0);
   }
   if (!wasVisible || changed) PositionChanged(window, nullptr, SWP_SHOWWINDOW);
