@@ -1546,6 +1546,26 @@ UINT CopyPath(const std::u16string& path, LPWSTR buffer, UINT size) {
 // A 32-bit process is told the System32 path whatever WOW64 maps it to.
 UINT GetSystemDirectoryW(LPWSTR buffer, UINT size) { return CopyPath(u"C:\\Windows\\system32", buffer, size); }
 UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) { return CopyPath(u"C:\\Windows", buffer, size); }
+// One user, so the shared Windows folder is the Windows folder.
+UINT GetSystemWindowsDirectoryW(LPWSTR buffer, UINT size) { return CopyPath(u"C:\\Windows", buffer, size); }
+
+// Code unit by code unit, case folded through the upper-case table when
+// asked; a count of -1 reads up to the terminator. CSTR_LESS_THAN, EQUAL
+// or GREATER_THAN (CompareStringOrdinal).
+int CompareStringOrdinal(LPCWSTR string1, int count1, LPCWSTR string2, int count2, BOOL ignoreCase) {
+  if (!string1 || !string2 || count1 < -1 || count2 < -1) {
+    Fail(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::u16string a(string1, count1 < 0 ? lstrlenW(string1) : count1);
+  std::u16string b(string2, count2 < 0 ? lstrlenW(string2) : count2);
+  if (ignoreCase) {
+    a = Upper(a);
+    b = Upper(b);
+  }
+  const int order = a.compare(b);
+  return order < 0 ? CSTR_LESS_THAN : order == 0 ? CSTR_EQUAL : CSTR_GREATER_THAN;
+}
 
 UINT GetACP() { return M().config.ansiCodePage; }
 
@@ -1842,7 +1862,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 // template's order, each below the one before (the template order is the
 // z-order and the tab order), WM_SETFONT with DS_SETFONT, WM_INITDIALOG,
 // whose TRUE puts the focus on the first tab stop, and the show when the
-// template says WS_VISIBLE (CreateDialogIndirectParamW, DLGTEMPLATE).
+// template says WS_VISIBLE (CreateDialogIndirectParamW, DLGTEMPLATE). The
+// template's extended style "is not used to create dialog boxes"; a
+// DS_MODALFRAME dialog has the modal frame (DLGTEMPLATE, dialog box styles).
 HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND parent, DLGPROC dialogProc,
                                 LPARAM initParam) {
   const DLGTEMPLATE& t = *dialogTemplate;
@@ -1871,8 +1893,9 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
   }
   const RECT units{t.x, t.y, t.x + t.cx, t.y + t.cy};
   RECT box = units;
-  const HWND dialog = Create(t.dwExtendedStyle, u"#32770", title.c_str(), t.style & ~WS_VISIBLE, 0, 0, 0, 0, parent,
-                             nullptr, false);
+  const DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+  const HWND dialog =
+      Create(exStyle, u"#32770", title.c_str(), t.style & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, false);
   if (!dialog) return nullptr;
   MapDialogRect(dialog, &box);
   Find(dialog)->dialogProc = dialogProc;
@@ -2568,6 +2591,17 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
   return w->systemMenu;
 }
 HMENU GetMenu(HWND window) { return Find(window) && !Find(window)->parent ? Find(window)->menu : nullptr; }
+// A top-level window's menu bar, which goes with the window from then on;
+// a child window has none (SetMenu). The frame changes with it.
+BOOL SetMenu(HWND window, HMENU menu) {
+  Window* w = Find(window);
+  if (!w || w->parent || (menu && !M().menus.count(menu))) {
+    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  w->menu = menu;
+  return TRUE;
+}
 BOOL DrawMenuBar(HWND window) {
   if (!GetMenu(window)) return FALSE;
   ++M().menuBarDraws;

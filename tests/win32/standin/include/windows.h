@@ -207,6 +207,11 @@ BOOL FindClose(HANDLE find);
 BOOL IsWow64Process(HANDLE process, BOOL* wow64);
 UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
+UINT GetSystemWindowsDirectoryW(LPWSTR buffer, UINT size);
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+int CompareStringOrdinal(LPCWSTR string1, int count1, LPCWSTR string2, int count2, BOOL ignoreCase);
 UINT GetACP();
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength, LPWSTR wide,
                         int wideLength);
@@ -704,6 +709,7 @@ BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR tex
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 HMENU GetSystemMenu(HWND window, BOOL revert);
 HMENU GetMenu(HWND window);
+BOOL SetMenu(HWND window, HMENU menu);
 BOOL DrawMenuBar(HWND window);
 HICON CreateIconIndirect(ICONINFO* info);
 BOOL DestroyIcon(HICON icon);
