@@ -1400,6 +1400,12 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
 }
 
 namespace {
+// Repeated separators count as one (File path formats on Windows systems:
+// path normalization).
+std::u16string Normalized(std::u16string path) {
+  for (std::size_t at; (at = path.find(u"\\\\", 1)) != std::u16string::npos;) path.erase(at, 1);
+  return path;
+}
 // A file by its full path, through WOW64's redirection; null when missing.
 const File* Lookup(const std::u16string& path) {
   const auto found = M().files.find(Redirected(Upper(path)));
@@ -1434,9 +1440,9 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     Fail(ERROR_INVALID_NAME);
     return FALSE;
   }
-  const File* file = Lookup(application);
+  const File* file = Lookup(Normalized(application));
   if (!file) {
-    const File* folder = Lookup(FolderOf(application));
+    const File* folder = Lookup(FolderOf(Normalized(application)));
     Fail(folder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
@@ -1462,7 +1468,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
 // '*' and '?' in the last component only; "*.*" matches every name. A
 // folder's search lists "." and ".." too, as directories (FindFirstFileW).
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* data) {
-  const std::u16string pattern = Copy(fileName);
+  const std::u16string pattern = Normalized(Copy(fileName));
   const std::u16string folder = FolderOf(pattern);
   const std::u16string mask = pattern.substr(pattern.rfind(u'\\') == std::u16string::npos ? 0 : pattern.rfind(u'\\') + 1);
   if (pattern.empty() || BadName(folder) || folder.find_first_of(u"*?") != std::u16string::npos) {
