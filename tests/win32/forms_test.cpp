@@ -113,8 +113,8 @@ TEST_F(Forms, NoWindowHasATaskbarButton) {
 TEST_F(Forms, TheWindowsAreDialogsWithTheirIconsAndMenu) {
   Start();
   EXPECT_EQ(standin::ClassOf(Notice()), u"#32770");
-  EXPECT_TRUE(standin::IconOf(Notice(), ICON_BIG));
-  EXPECT_TRUE(standin::IconOf(Notice(), ICON_SMALL));
+  EXPECT_EQ(standin::IconSize(standin::IconOf(Notice(), ICON_BIG)), 32);
+  EXPECT_EQ(standin::IconSize(standin::IconOf(Notice(), ICON_SMALL)), 16);
   const auto items = standin::MenuItems(GetMenu(Notice()));
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, u"About");
@@ -124,7 +124,7 @@ TEST_F(Forms, TheWindowsAreDialogsWithTheirIconsAndMenu) {
   EXPECT_EQ(standin::TextOf(About()), u"À propos de Pellorn");
   const HWND picture = Control(about, "picIcon");
   ASSERT_TRUE(picture);
-  EXPECT_TRUE(standin::IconOf(picture, -1));
+  EXPECT_EQ(standin::IconSize(standin::IconOf(picture, -1)), 32);
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ TEST_F(StartSysInfoOnWindows, FailuresShowTheMessageOnceAndStartNothing) {
     ASSERT_EQ(standin::MessageBoxes().size(), 1u);
     EXPECT_EQ(standin::MessageBoxes()[0].text, kUnavailable);
     EXPECT_EQ(standin::MessageBoxes()[0].caption, u"Pellorn");
+    EXPECT_TRUE(standin::MessageBoxes()[0].foreground) << "a box with no form behind it";
     EXPECT_TRUE(standin::StartedProcesses().empty());
     EXPECT_EQ(standin::OpenKernelHandles(), 0);
   }

@@ -1188,6 +1188,14 @@ int LiveUserObjects() {
   return static_cast<int>(M().windows.size() + M().icons.size() + M().menus.size());
 }
 int BadReleases() { return M().badReleases; }
+LOGFONTW LogFontOf(HFONT font) {
+  const auto found = M().gdi.find(font);
+  return found == M().gdi.end() || found->second.kind != Gdi::Font ? LOGFONTW{} : found->second.font;
+}
+int IconSize(HICON icon) {
+  const auto found = M().icons.find(icon);
+  return found == M().icons.end() ? 0 : found->second.width;
+}
 
 std::u16string ClipboardText() {
   const auto found = M().clipboard.find(CF_UNICODETEXT);
