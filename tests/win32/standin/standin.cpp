@@ -454,6 +454,11 @@ std::u16string Shown(const Window& w) {
   return out;
 }
 
+bool IsPushButton(const Window& w) {
+  const DWORD type = w.style & BS_TYPEMASK;
+  return w.className == u"BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
 // A control paints itself with what its parent answers to WM_CTLCOLOR...:
 // the DC's text colour and background mode, and the brush returned
 // (WM_CTLCOLORSTATIC, WM_CTLCOLORBTN).
@@ -464,9 +469,17 @@ void PaintControl(HWND window, UINT colourMessage) {
   const LRESULT brush = Deliver(w->parent, colourMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   w = Find(window);
   if (!w) return;
-  const Dc& state = M().dcs[dc];
+  Dc& state = M().dcs[dc];
   bool transparent = false;
-  const COLORREF fill = BrushColour(reinterpret_cast<HBRUSH>(brush), &transparent);
+  COLORREF fill = BrushColour(reinterpret_cast<HBRUSH>(brush), &transparent);
+  if (IsPushButton(*w)) {
+    // Push buttons use neither the brush nor the text colour: always the
+    // system's colours (WM_CTLCOLORBTN).
+    fill = M().config.colours[COLOR_BTNFACE];
+    transparent = false;
+    state.text = M().config.colours[COLOR_BTNTEXT];
+    state.mode = TRANSPARENT;
+  }
   const RECT client = ClientOf(*w);
   if (brush && !transparent) M().painted.push_back({Painted::Fill, window, u"", fill, fill, client, 0});
   if ((w->style & SS_TYPEMASK) == SS_ICON && w->className == u"STATIC") {
@@ -498,11 +511,6 @@ void Click(HWND button) {
   Deliver(w->parent, WM_COMMAND, MAKEWPARAM(w->id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-bool IsPushButton(const Window& w) {
-  const DWORD type = w.style & BS_TYPEMASK;
-  return w.className == u"BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-}
-
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   const bool group = (w->style & BS_TYPEMASK) == BS_GROUPBOX;
@@ -521,9 +529,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       if (wParam == VK_SPACE && !group) Click(window);  // Space presses a push button as a click does
       return 0;
-    case WM_PAINT:
-      // Group boxes ask for static colours, push buttons for a button's.
-      PaintControl(window, group ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN);
+    case WM_PAINT:  // a group box's text takes the colour its parent sets (WM_CTLCOLORBTN)
+      PaintControl(window, WM_CTLCOLORBTN);
       return 0;
   }
   return ControlDefaults(window, message, wParam, lParam);
@@ -2171,6 +2178,9 @@ HWND SetFocus(HWND window) {
     return nullptr;
   }
   const HWND old = M().focus;
+  // A disabled control cannot receive the keyboard focus (EnableWindow).
+  for (Window* w = Find(window); w; w = Find(w->parent))
+    if (w->style & WS_DISABLED) return nullptr;
   if (window && Root(window) != M().active && !Activate(Root(window))) return nullptr;
   SetFocusTo(window);
   return old;
