@@ -42,6 +42,7 @@ struct Window {
   DLGPROC dialogProc = nullptr;
   LONG_PTR msgResult = 0, user = 0, userData = 0;
   HFONT font = nullptr;
+  HFONT dialogFont = nullptr;  // made by the dialog manager from DS_SETFONT
   HICON icons[2]{}, staticIcon = nullptr;
   bool minimized = false, maximized = false;
   int dpi = 96;
@@ -649,6 +650,9 @@ LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
+    case WM_NCDESTROY:  // frees the font that DS_SETFONT made
+      if (d->dialogFont) DeleteObject(std::exchange(d->dialogFont, nullptr));
+      break;
   }
   return DefWindowProcW(dialog, message, wParam, lParam);
 }
@@ -1859,17 +1863,21 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   return Create(exStyle, name, windowName, style, x, y, width, height, parent, menu, false);
 }
 
-// The dialog manager's route: the dialog, then its controls in the
-// template's order, each below the one before (the template order is the
-// z-order and the tab order), WM_SETFONT with DS_SETFONT, WM_INITDIALOG,
-// whose TRUE puts the focus on the first tab stop, and the show when the
-// template says WS_VISIBLE (CreateDialogIndirectParamW, DLGTEMPLATE).
+// The dialog manager's route: the dialog at its place (the owner's client
+// coordinates, the screen's with DS_ABSALIGN, or the work area's centre with
+// DS_CENTER), then its controls in the template's order, each below the one
+// before (the template order is the z-order and the tab order), without the
+// items' extended styles, which are not used for controls; with DS_SETFONT
+// a font it makes, sent with WM_SETFONT to the dialog and each control and
+// freed with the dialog; then WM_INITDIALOG, whose TRUE puts the focus on
+// the first tab stop, and the show when the template says WS_VISIBLE
+// (CreateDialogIndirectParamW, DLGTEMPLATE, DLGITEMTEMPLATE, DefDlgProc).
 HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND parent, DLGPROC dialogProc,
                                 LPARAM initParam) {
   const DLGTEMPLATE& t = *dialogTemplate;
   const auto* words = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(&t) + sizeof(DLGTEMPLATE));
   // Menu, class and title: 0x0000 none, 0xFFFF then an ordinal, else a string.
-  const auto skip = [](const WORD*& at) -> std::u16string {
+  const auto text = [](const WORD*& at) -> std::u16string {
     if (*at == 0) {
       ++at;
       return u"";
@@ -1878,27 +1886,48 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
       at += 2;
       return u"#";
     }
-    std::u16string text;
-    while (*at) text += static_cast<char16_t>(*at++);
+    std::u16string out;
+    while (*at) out += static_cast<char16_t>(*at++);
     ++at;
-    return text;
+    return out;
   };
-  skip(words);
-  skip(words);
-  const std::u16string title = skip(words);
+  text(words);
+  text(words);
+  const std::u16string title = text(words);
+  WORD points = 0;
+  std::u16string face;
   if (t.style & DS_SETFONT) {
-    words += 1;
-    skip(words);
+    points = *words++;
+    face = text(words);
   }
-  const RECT units{t.x, t.y, t.x + t.cx, t.y + t.cy};
-  RECT box = units;
   const HWND dialog = Create(t.dwExtendedStyle, u"#32770", title.c_str(), t.style & ~WS_VISIBLE, 0, 0, 0, 0, parent,
                              nullptr, false);
   if (!dialog) return nullptr;
-  MapDialogRect(dialog, &box);
   Find(dialog)->dialogProc = dialogProc;
-  SetWindowPos(dialog, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT box{t.x, t.y, t.x + t.cx, t.y + t.cy};
+  MapDialogRect(dialog, &box);
+  const RECT frame = FrameOf(*Find(dialog));
+  LONG x = box.left, y = box.top;
+  const LONG width = box.right - box.left + frame.left + frame.right,
+             height = box.bottom - box.top + frame.top + frame.bottom;
+  if (t.style & DS_CENTER) {
+    const RECT& work = M().config.work;
+    x = work.left + (work.right - work.left - width) / 2;
+    y = work.top + (work.bottom - work.top - height) / 2;
+  } else if (!(t.style & DS_ABSALIGN) && parent) {
+    RECT client = ClientRectOnScreen(Root(parent));
+    x += client.left;
+    y += client.top;
+  }
+  SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (points) {
+    LOGFONTW font{};
+    font.lfHeight = -(points * StandinGetDpiForWindow(dialog) + 36) / 72;
+    font.lfWeight = FW_NORMAL;
+    std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), font.lfFaceName);
+    Find(dialog)->dialogFont = CreateFontIndirectW(&font);
+    Deliver(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(Find(dialog)->dialogFont), FALSE);
+  }
   for (WORD i = 0; i < t.cdit; ++i) {
     const auto address = (reinterpret_cast<std::uintptr_t>(words) + 3) & ~std::uintptr_t{3};  // DWORD aligned
     const auto& item = *reinterpret_cast<const DLGITEMTEMPLATE*>(address);
@@ -1909,19 +1938,21 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
       words += 2;
       cls = atom == 0x0080 ? u"BUTTON" : atom == 0x0082 ? u"STATIC" : u"?";
     } else {
-      cls = skip(words);
+      cls = text(words);
     }
-    const std::u16string text = skip(words);
-    words += 1 + *words / 2;  // creation data
+    const std::u16string caption = text(words);
+    words += *words ? (*words + 1) / 2 : 1;  // creation data: its size in bytes includes the size word
     RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
     MapDialogRect(dialog, &r);
-    const HWND control = Create(item.dwExtendedStyle, cls, text.c_str(), item.style | WS_CHILD, r.left, r.top,
-                                r.right - r.left, r.bottom - r.top, dialog,
-                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), true);
+    const HWND control = Create(0, cls, caption.c_str(), item.style | WS_CHILD, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)),
+                                true);
     if (!control) {
       DestroyWindow(dialog);
       return nullptr;
     }
+    if (Find(dialog)->dialogFont)
+      Deliver(control, WM_SETFONT, reinterpret_cast<WPARAM>(Find(dialog)->dialogFont), FALSE);
   }
   const HWND first = FirstTabStop(dialog);
   if (Deliver(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) && first) SetFocus(first);
