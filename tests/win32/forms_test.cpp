@@ -98,6 +98,22 @@ TEST_F(Forms, AfterTheThemeChangesTheTextsArePaintedAgainInTheNewColoursWithNoOb
   EXPECT_EQ(standin::LiveGdiObjects(), gdi);
 }
 
+TEST_F(Forms, AboutsDesignColoursYieldToTheSystemsWhenHighContrastTurnsOn) {
+  Start();
+  OpenAbout();
+  frmAbout& about = rt::Instance<frmAbout>();
+  const HWND title = Control(about, "lblTitle");
+  const auto before = LastText(title);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->colour, RGB(0, 0, 0)) << "the design's black";
+  standin::SetHighContrast(true);
+  Running().Resume();
+  const auto after = LastText(title);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->colour, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_NE(after->colour, after->background) << "text in the colour of its face";
+}
+
 TEST_F(Forms, NoWindowHasATaskbarButton) {
   Start();
   EXPECT_TRUE(IsWindowVisible(Notice()));
