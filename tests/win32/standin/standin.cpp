@@ -388,10 +388,10 @@ bool Activate(HWND window) {
     return true;
   }
   const HWND old = M().active;
-  if (Window* o = Find(old)) {
+  if (Find(old)) {
     Deliver(old, WM_NCACTIVATE, FALSE, 0);
-    Deliver(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, Find(old) && Find(old)->minimized), reinterpret_cast<LPARAM>(window));
-    (void)o;
+    const bool minimized = Find(old) && Find(old)->minimized;
+    Deliver(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), reinterpret_cast<LPARAM>(window));
     if (M().focus && Within(M().focus, old)) SetFocusTo(nullptr);
   }
   M().active = window;
