@@ -1247,8 +1247,9 @@ void SetHighContrast(bool on) {
   BroadcastSettingChange(SPI_SETHIGHCONTRAST);
 }
 
-void BroadcastSettingChange(UINT action) {
-  for (HWND window : std::vector<HWND>(M().topLevel)) Deliver(window, WM_SETTINGCHANGE, action, 0);
+void BroadcastSettingChange(UINT action, LPCWSTR area) {
+  for (HWND window : std::vector<HWND>(M().topLevel))
+    Deliver(window, WM_SETTINGCHANGE, action, reinterpret_cast<LPARAM>(area));
 }
 
 // A window that moves to a monitor of another DPI: per-monitor v2 asks for

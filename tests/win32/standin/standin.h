@@ -154,7 +154,8 @@ void Minimize(HWND window);
 // WM_SETTINGCHANGE with SPI_SETHIGHCONTRAST), a setting alone, or the
 // window moves to a monitor of another DPI.
 void SetHighContrast(bool on);
-void BroadcastSettingChange(UINT action);
+// `area` names what changed when `action` is 0 ("intl", "ImmersiveColorSet", ...).
+void BroadcastSettingChange(UINT action, LPCWSTR area = nullptr);
 void MoveToDpi(HWND window, int dpi);
 
 // The program's run.
