@@ -98,6 +98,22 @@ TEST_F(Forms, AfterTheThemeChangesTheTextsArePaintedAgainInTheNewColoursWithNoOb
   EXPECT_EQ(standin::LiveGdiObjects(), gdi);
 }
 
+TEST_F(Forms, AboutsDesignColoursYieldToTheSystemsWhenHighContrastTurnsOn) {
+  Start();
+  OpenAbout();
+  frmAbout& about = rt::Instance<frmAbout>();
+  const HWND title = Control(about, "lblTitle");
+  const auto before = LastText(title);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->colour, RGB(0, 0, 0)) << "the design's black";
+  standin::SetHighContrast(true);
+  Running().Resume();
+  const auto after = LastText(title);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->colour, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_NE(after->colour, after->background) << "text in the colour of its face";
+}
+
 TEST_F(Forms, NoWindowHasATaskbarButton) {
   Start();
   EXPECT_TRUE(IsWindowVisible(Notice()));
@@ -113,8 +129,8 @@ TEST_F(Forms, NoWindowHasATaskbarButton) {
 TEST_F(Forms, TheWindowsAreDialogsWithTheirIconsAndMenu) {
   Start();
   EXPECT_EQ(standin::ClassOf(Notice()), u"#32770");
-  EXPECT_TRUE(standin::IconOf(Notice(), ICON_BIG));
-  EXPECT_TRUE(standin::IconOf(Notice(), ICON_SMALL));
+  EXPECT_EQ(standin::IconSize(standin::IconOf(Notice(), ICON_BIG)), 32);
+  EXPECT_EQ(standin::IconSize(standin::IconOf(Notice(), ICON_SMALL)), 16);
   const auto items = standin::MenuItems(GetMenu(Notice()));
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, u"About");
@@ -124,7 +140,7 @@ TEST_F(Forms, TheWindowsAreDialogsWithTheirIconsAndMenu) {
   EXPECT_EQ(standin::TextOf(About()), u"À propos de Pellorn");
   const HWND picture = Control(about, "picIcon");
   ASSERT_TRUE(picture);
-  EXPECT_TRUE(standin::IconOf(picture, -1));
+  EXPECT_EQ(standin::IconSize(standin::IconOf(picture, -1)), 32);
 }
 
 }  // namespace

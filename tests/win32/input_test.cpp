@@ -67,6 +67,14 @@ TEST_F(Input, EnterOnTheNoticeWindowPressesOkAndEndsTheProgramNormally) {
   EXPECT_TRUE(standin::MessageBoxes().empty());
 }
 
+TEST_F(Input, EscOnTheNoticeWindowDoesNothing) {
+  Start();
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(Running().Ended());
+  EXPECT_TRUE(IsWindowVisible(Notice()));
+  EXPECT_EQ(GetFocus(), Control(rt::Instance<Orvel>(), "Command1"));
+}
+
 TEST_F(Input, SpaceOnOkEndsTheProgramToo) {
   Start();
   Press(VK_SPACE);
@@ -94,6 +102,7 @@ TEST_F(Input, CtrlCPutsTheShownTextsOnTheClipboardWithCrlf) {
   EXPECT_EQ(standin::ClipboardText(), u"This archive was downloaded from :\r\n" + app::SiteAddress() + u"\r\n");
   EXPECT_FALSE(Running().Ended()) << "Ctrl+C reached OK";
   EXPECT_EQ(standin::ClipboardLiveBlocks(), 1) << "only the clipboard's own block stays";
+  EXPECT_EQ(standin::BadReleases(), 0) << "the clipboard's memory freed";
   OpenAbout(false);
   Press(VK_INSERT, standin::Ctrl);
   const std::u16string copied = standin::ClipboardText();

@@ -136,9 +136,12 @@ TEST_F(System, LabelsUseTheSystemsMessageFontAtThePlansSize) {
   Orvel& notice = rt::Instance<Orvel>();
   const rt::FormLayout plan = rt::LayoutAt(DesignOf(notice), rt::kDefaultDpi, false);
   const HWND label = Control(notice, "Label1");
-  ASSERT_TRUE(standin::FontOf(label));
-  EXPECT_NE(standin::FontOf(label), standin::FontOf(Control(notice, "by"))) << "the design's own font for 'by'";
-  EXPECT_GT(plan.fontPixels[notice.ControlSlot("Label1")], 0);
+  const LOGFONTW font = standin::LogFontOf(standin::FontOf(label));
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"Segoe UI") << "no live font of the message font's face";
+  EXPECT_EQ(font.lfHeight, -plan.fontPixels[notice.ControlSlot("Label1")]) << "the em, not the cell";
+  const LOGFONTW own = standin::LogFontOf(standin::FontOf(Control(notice, "by")));
+  EXPECT_EQ(std::u16string(own.lfFaceName), u"Arial") << "the design's own font";
+  EXPECT_EQ(own.lfWeight, 400);
 }
 
 TEST_F(System, AboutsStoredPositionIsMovedIntoTheWorkArea) {

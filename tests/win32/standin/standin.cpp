@@ -42,6 +42,7 @@ struct Window {
   DLGPROC dialogProc = nullptr;
   LONG_PTR msgResult = 0, user = 0, userData = 0;
   HFONT font = nullptr;
+  HFONT dialogFont = nullptr;  // made by the dialog manager from DS_SETFONT
   HICON icons[2]{}, staticIcon = nullptr;
   bool minimized = false, maximized = false;
   int dpi = 96;
@@ -387,10 +388,10 @@ bool Activate(HWND window) {
     return true;
   }
   const HWND old = M().active;
-  if (Window* o = Find(old)) {
+  if (Find(old)) {
     Deliver(old, WM_NCACTIVATE, FALSE, 0);
-    Deliver(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, Find(old) && Find(old)->minimized), reinterpret_cast<LPARAM>(window));
-    (void)o;
+    const bool minimized = Find(old) && Find(old)->minimized;
+    Deliver(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), reinterpret_cast<LPARAM>(window));
     if (M().focus && Within(M().focus, old)) SetFocusTo(nullptr);
   }
   M().active = window;
@@ -454,6 +455,11 @@ std::u16string Shown(const Window& w) {
   return out;
 }
 
+bool IsPushButton(const Window& w) {
+  const DWORD type = w.style & BS_TYPEMASK;
+  return w.className == u"BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
 // A control paints itself with what its parent answers to WM_CTLCOLOR...:
 // the DC's text colour and background mode, and the brush returned
 // (WM_CTLCOLORSTATIC, WM_CTLCOLORBTN).
@@ -464,9 +470,17 @@ void PaintControl(HWND window, UINT colourMessage) {
   const LRESULT brush = Deliver(w->parent, colourMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   w = Find(window);
   if (!w) return;
-  const Dc& state = M().dcs[dc];
+  Dc& state = M().dcs[dc];
   bool transparent = false;
-  const COLORREF fill = BrushColour(reinterpret_cast<HBRUSH>(brush), &transparent);
+  COLORREF fill = BrushColour(reinterpret_cast<HBRUSH>(brush), &transparent);
+  if (IsPushButton(*w)) {
+    // Push buttons use neither the brush nor the text colour: always the
+    // system's colours (WM_CTLCOLORBTN).
+    fill = M().config.colours[COLOR_BTNFACE];
+    transparent = false;
+    state.text = M().config.colours[COLOR_BTNTEXT];
+    state.mode = TRANSPARENT;
+  }
   const RECT client = ClientOf(*w);
   if (brush && !transparent) M().painted.push_back({Painted::Fill, window, u"", fill, fill, client, 0});
   if ((w->style & SS_TYPEMASK) == SS_ICON && w->className == u"STATIC") {
@@ -498,11 +512,6 @@ void Click(HWND button) {
   Deliver(w->parent, WM_COMMAND, MAKEWPARAM(w->id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-bool IsPushButton(const Window& w) {
-  const DWORD type = w.style & BS_TYPEMASK;
-  return w.className == u"BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-}
-
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   const bool group = (w->style & BS_TYPEMASK) == BS_GROUPBOX;
@@ -521,9 +530,8 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       if (wParam == VK_SPACE && !group) Click(window);  // Space presses a push button as a click does
       return 0;
-    case WM_PAINT:
-      // Group boxes ask for static colours, push buttons for a button's.
-      PaintControl(window, group ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN);
+    case WM_PAINT:  // a group box's text takes the colour its parent sets (WM_CTLCOLORBTN)
+      PaintControl(window, WM_CTLCOLORBTN);
       return 0;
   }
   return ControlDefaults(window, message, wParam, lParam);
@@ -642,6 +650,9 @@ LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
+    case WM_NCDESTROY:  // frees the font that DS_SETFONT made
+      if (d->dialogFont) DeleteObject(std::exchange(d->dialogFont, nullptr));
+      break;
   }
   return DefWindowProcW(dialog, message, wParam, lParam);
 }
@@ -1188,6 +1199,14 @@ int LiveUserObjects() {
   return static_cast<int>(M().windows.size() + M().icons.size() + M().menus.size());
 }
 int BadReleases() { return M().badReleases; }
+LOGFONTW LogFontOf(HFONT font) {
+  const auto found = M().gdi.find(font);
+  return found == M().gdi.end() || found->second.kind != Gdi::Font ? LOGFONTW{} : found->second.font;
+}
+int IconSize(HICON icon) {
+  const auto found = M().icons.find(icon);
+  return found == M().icons.end() ? 0 : found->second.width;
+}
 
 std::u16string ClipboardText() {
   const auto found = M().clipboard.find(CF_UNICODETEXT);
@@ -1228,8 +1247,9 @@ void SetHighContrast(bool on) {
   BroadcastSettingChange(SPI_SETHIGHCONTRAST);
 }
 
-void BroadcastSettingChange(UINT action) {
-  for (HWND window : std::vector<HWND>(M().topLevel)) Deliver(window, WM_SETTINGCHANGE, action, 0);
+void BroadcastSettingChange(UINT action, LPCWSTR area) {
+  for (HWND window : std::vector<HWND>(M().topLevel))
+    Deliver(window, WM_SETTINGCHANGE, action, reinterpret_cast<LPARAM>(area));
 }
 
 // A window that moves to a monitor of another DPI: per-monitor v2 asks for
@@ -1400,6 +1420,12 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
 }
 
 namespace {
+// Repeated separators count as one (File path formats on Windows systems:
+// path normalization).
+std::u16string Normalized(std::u16string path) {
+  for (std::size_t at; (at = path.find(u"\\\\", 1)) != std::u16string::npos;) path.erase(at, 1);
+  return path;
+}
 // A file by its full path, through WOW64's redirection; null when missing.
 const File* Lookup(const std::u16string& path) {
   const auto found = M().files.find(Redirected(Upper(path)));
@@ -1434,9 +1460,9 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     Fail(ERROR_INVALID_NAME);
     return FALSE;
   }
-  const File* file = Lookup(application);
+  const File* file = Lookup(Normalized(application));
   if (!file) {
-    const File* folder = Lookup(FolderOf(application));
+    const File* folder = Lookup(FolderOf(Normalized(application)));
     Fail(folder ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
@@ -1462,7 +1488,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
 // '*' and '?' in the last component only; "*.*" matches every name. A
 // folder's search lists "." and ".." too, as directories (FindFirstFileW).
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* data) {
-  const std::u16string pattern = Copy(fileName);
+  const std::u16string pattern = Normalized(Copy(fileName));
   const std::u16string folder = FolderOf(pattern);
   const std::u16string mask = pattern.substr(pattern.rfind(u'\\') == std::u16string::npos ? 0 : pattern.rfind(u'\\') + 1);
   if (pattern.empty() || BadName(folder) || folder.find_first_of(u"*?") != std::u16string::npos) {
@@ -1858,19 +1884,24 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   return Create(exStyle, name, windowName, style, x, y, width, height, parent, menu, false);
 }
 
-// The dialog manager's route: the dialog, then its controls in the
-// template's order, each below the one before (the template order is the
-// z-order and the tab order), WM_SETFONT with DS_SETFONT, WM_INITDIALOG,
-// whose TRUE puts the focus on the first tab stop, and the show when the
-// template says WS_VISIBLE (CreateDialogIndirectParamW, DLGTEMPLATE). The
-// template's extended style "is not used to create dialog boxes"; a
-// DS_MODALFRAME dialog has the modal frame (DLGTEMPLATE, dialog box styles).
+// The dialog manager's route: the dialog at its place (the owner's client
+// coordinates, the screen's with DS_ABSALIGN, or the work area's centre with
+// DS_CENTER), then its controls in the template's order, each below the one
+// before (the template order is the z-order and the tab order), without the
+// items' extended styles, which are not used for controls; with DS_SETFONT
+// a font it makes, sent with WM_SETFONT to the dialog and each control and
+// freed with the dialog; then WM_INITDIALOG, whose TRUE puts the focus on
+// the first tab stop, and the show when the template says WS_VISIBLE
+// (CreateDialogIndirectParamW, DLGTEMPLATE, DLGITEMTEMPLATE, DefDlgProc).
+// The template's own extended style "is not used to create dialog boxes"
+// either; a DS_MODALFRAME dialog has the modal frame (DLGTEMPLATE, dialog
+// box styles).
 HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND parent, DLGPROC dialogProc,
                                 LPARAM initParam) {
   const DLGTEMPLATE& t = *dialogTemplate;
   const auto* words = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(&t) + sizeof(DLGTEMPLATE));
   // Menu, class and title: 0x0000 none, 0xFFFF then an ordinal, else a string.
-  const auto skip = [](const WORD*& at) -> std::u16string {
+  const auto text = [](const WORD*& at) -> std::u16string {
     if (*at == 0) {
       ++at;
       return u"";
@@ -1879,28 +1910,49 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
       at += 2;
       return u"#";
     }
-    std::u16string text;
-    while (*at) text += static_cast<char16_t>(*at++);
+    std::u16string out;
+    while (*at) out += static_cast<char16_t>(*at++);
     ++at;
-    return text;
+    return out;
   };
-  skip(words);
-  skip(words);
-  const std::u16string title = skip(words);
+  text(words);
+  text(words);
+  const std::u16string title = text(words);
+  WORD points = 0;
+  std::u16string face;
   if (t.style & DS_SETFONT) {
-    words += 1;
-    skip(words);
+    points = *words++;
+    face = text(words);
   }
-  const RECT units{t.x, t.y, t.x + t.cx, t.y + t.cy};
-  RECT box = units;
   const DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
   const HWND dialog =
       Create(exStyle, u"#32770", title.c_str(), t.style & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, false);
   if (!dialog) return nullptr;
-  MapDialogRect(dialog, &box);
   Find(dialog)->dialogProc = dialogProc;
-  SetWindowPos(dialog, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT box{t.x, t.y, t.x + t.cx, t.y + t.cy};
+  MapDialogRect(dialog, &box);
+  const RECT frame = FrameOf(*Find(dialog));
+  LONG x = box.left, y = box.top;
+  const LONG width = box.right - box.left + frame.left + frame.right,
+             height = box.bottom - box.top + frame.top + frame.bottom;
+  if (t.style & DS_CENTER) {
+    const RECT& work = M().config.work;
+    x = work.left + (work.right - work.left - width) / 2;
+    y = work.top + (work.bottom - work.top - height) / 2;
+  } else if (!(t.style & DS_ABSALIGN) && parent) {
+    RECT client = ClientRectOnScreen(Root(parent));
+    x += client.left;
+    y += client.top;
+  }
+  SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (points) {
+    LOGFONTW font{};
+    font.lfHeight = -(points * StandinGetDpiForWindow(dialog) + 36) / 72;
+    font.lfWeight = FW_NORMAL;
+    std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), font.lfFaceName);
+    Find(dialog)->dialogFont = CreateFontIndirectW(&font);
+    Deliver(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(Find(dialog)->dialogFont), FALSE);
+  }
   for (WORD i = 0; i < t.cdit; ++i) {
     const auto address = (reinterpret_cast<std::uintptr_t>(words) + 3) & ~std::uintptr_t{3};  // DWORD aligned
     const auto& item = *reinterpret_cast<const DLGITEMTEMPLATE*>(address);
@@ -1911,19 +1963,21 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
       words += 2;
       cls = atom == 0x0080 ? u"BUTTON" : atom == 0x0082 ? u"STATIC" : u"?";
     } else {
-      cls = skip(words);
+      cls = text(words);
     }
-    const std::u16string text = skip(words);
-    words += 1 + *words / 2;  // creation data
+    const std::u16string caption = text(words);
+    words += *words ? (*words + 1) / 2 : 1;  // creation data: its size in bytes includes the size word
     RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
     MapDialogRect(dialog, &r);
-    const HWND control = Create(item.dwExtendedStyle, cls, text.c_str(), item.style | WS_CHILD, r.left, r.top,
-                                r.right - r.left, r.bottom - r.top, dialog,
-                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), true);
+    const HWND control = Create(0, cls, caption.c_str(), item.style | WS_CHILD, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)),
+                                true);
     if (!control) {
       DestroyWindow(dialog);
       return nullptr;
     }
+    if (Find(dialog)->dialogFont)
+      Deliver(control, WM_SETFONT, reinterpret_cast<WPARAM>(Find(dialog)->dialogFont), FALSE);
   }
   const HWND first = FirstTabStop(dialog);
   if (Deliver(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) && first) SetFocus(first);
@@ -2180,6 +2234,9 @@ HWND SetFocus(HWND window) {
     return nullptr;
   }
   const HWND old = M().focus;
+  // A disabled control cannot receive the keyboard focus (EnableWindow).
+  for (Window* w = Find(window); w; w = Find(w->parent))
+    if (w->style & WS_DISABLED) return nullptr;
   if (window && Root(window) != M().active && !Activate(Root(window))) return nullptr;
   SetFocusTo(window);
   return old;

@@ -122,6 +122,10 @@ void ClearPaintings();
 int LiveGdiObjects();
 int LiveUserObjects();  // windows, menus and icons
 int BadReleases();       // handles released twice, or never made
+// A live font's LOGFONTW; a zeroed one for a font that is gone or never was.
+LOGFONTW LogFontOf(HFONT font);
+// A live icon's width, or 0.
+int IconSize(HICON icon);
 
 // The clipboard's CF_UNICODETEXT, up to its terminator; empty without it.
 std::u16string ClipboardText();
@@ -150,7 +154,8 @@ void Minimize(HWND window);
 // WM_SETTINGCHANGE with SPI_SETHIGHCONTRAST), a setting alone, or the
 // window moves to a monitor of another DPI.
 void SetHighContrast(bool on);
-void BroadcastSettingChange(UINT action);
+// `area` names what changed when `action` is 0 ("intl", "ImmersiveColorSet", ...).
+void BroadcastSettingChange(UINT action, LPCWSTR area = nullptr);
 void MoveToDpi(HWND window, int dpi);
 
 // The program's run.
