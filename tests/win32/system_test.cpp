@@ -96,9 +96,8 @@ TEST_F(System, PerMonitorV2ADpiChangeKeepsTheClientAreaExactAtTheSuggestedCorner
 }
 
 // Under per-monitor v1 the suggested rectangle scales the frame too, which
-// v1 does not scale: the window must keep its corner and the plan's frame.
-// Today's layer takes the suggested size, and leaves a blank band.
-TEST_F(System, DISABLED_PerMonitorV1ADpiChangeKeepsTheSuggestedCornerAndThePlansFrame) {
+// v1 does not scale: the window keeps its corner and the plan's frame.
+TEST_F(System, PerMonitorV1ADpiChangeKeepsTheSuggestedCornerAndThePlansFrame) {
   standin::Settings().version = standin::Version::Windows10v1607;
   standin::Settings().awareness = DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE;
   Start();
