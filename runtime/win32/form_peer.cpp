@@ -152,9 +152,9 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   }
   SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   try {
-    // Both styles exactly as the frame is computed with: the dialog manager
-    // does not use a template's extended style, and the system adds its own
-    // bits to both (SWP_FRAMECHANGED below applies them).
+    // Both styles exactly as the frame is computed with, whatever creation
+    // made of them: the dialog manager does not use a template's extended
+    // style (DLGTEMPLATE). SWP_FRAMECHANGED below applies them.
     SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
     SetWindowLongPtrW(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
     if (style & WS_SYSMENU) {
