@@ -172,6 +172,7 @@ class Run {
   bool Ended() const;
   UINT ExitStatus() const;
   bool Returned() const;  // the program function came back
+  bool Stuck() const;     // it handled message after message and never waited
 
  private:
   struct State;
