@@ -2667,12 +2667,15 @@ BOOL DestroyIcon(HICON icon) {
 }
 
 // A box with an owner disables it while it shows and enables it again as
-// it closes; MB_SETFOREGROUND makes it the foreground window, and so does
-// MB_SYSTEMMODAL or MB_TOPMOST (MessageBoxW). It answers OK.
+// it closes (MB_APPLMODAL: the user must answer before going on in the
+// owner); it is the foreground window with MB_SETFOREGROUND or over the
+// active window; MB_TOPMOST and MB_SYSTEMMODAL give it WS_EX_TOPMOST
+// (MessageBoxW). It answers OK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-  Box box{owner, Copy(text), Copy(caption), type, false, false};
+  Box box{owner, Copy(text), Copy(caption), type, false, false, false};
   const bool ownerVisible = owner && Visible(owner);
-  box.foreground = (type & (MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_TOPMOST)) || (ownerVisible && M().active == owner);
+  box.foreground = (type & MB_SETFOREGROUND) || (ownerVisible && M().active == owner);
+  box.topmost = type & (MB_SYSTEMMODAL | MB_TOPMOST);
   const bool disable = owner && IsWindowEnabled(owner);
   if (disable) EnableWindow(owner, FALSE);
   box.ownerEnabled = owner && IsWindowEnabled(owner);

@@ -137,7 +137,8 @@ struct Box {
   std::u16string text, caption;
   UINT type;
   bool ownerEnabled;  // the owner could take input while the box showed
-  bool foreground;    // the box was brought to the front
+  bool foreground;    // the box was the foreground window
+  bool topmost;       // above every window that is not topmost
 };
 const std::vector<Box>& MessageBoxes();
 
