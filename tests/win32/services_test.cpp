@@ -120,6 +120,7 @@ TEST_F(Services, TextThroughTheAnsiCodePage) {
       {1252, u"€", "\x80"},
       {1252, u"\uFF3C", "?"},  // no best fit: a fullwidth backslash is no path separator
       {1252, u"日本", "??"},
+      {1252, u"Ã¨", "\xC3\xA8"},  // two characters, not UTF-8's one
       {CP_UTF8, u"Système", "Syst\xC3\xA8me"},
       {CP_UTF8, u"\uFF3C", "\xEF\xBC\xBC"},
       {CP_UTF8, u"日本", "\xE6\x97\xA5\xE6\x9C\xAC"},

@@ -31,6 +31,9 @@ class Win32Session : public testing::Test {
     (void)icons;
   }
   void TearDown() override {
+    if (run_) {
+      EXPECT_FALSE(run_->Stuck()) << "the program never waited for input again";
+    }
     program_.reset();  // unloads what the run left loaded; its thread no longer runs
     run_.reset();
   }

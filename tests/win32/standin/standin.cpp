@@ -275,8 +275,9 @@ struct Baton {
   std::mutex mutex;
   std::condition_variable changed;
   bool programTurn = true;
-  bool ended = false, returned = false;
+  bool ended = false, returned = false, stuck = false;
   UINT status = 0;
+  long handledSinceWait = 0;
 };
 Baton* current = nullptr;  // the run in progress
 
@@ -285,9 +286,23 @@ void WaitForTest() {
   Baton* baton = current;
   if (!baton) return;
   std::unique_lock lock(baton->mutex);
+  baton->handledSinceWait = 0;
   baton->programTurn = false;
   baton->changed.notify_all();
   baton->changed.wait(lock, [baton] { return baton->programTurn; });
+}
+
+// A program that handles messages without end and never waits, as one that
+// keeps posting to itself would: the run stops there for good, so that a
+// test fails at once instead of hanging.
+void StopWhenStuck() {
+  Baton* baton = current;
+  if (!baton || ++baton->handledSinceWait < 100000) return;
+  std::unique_lock lock(baton->mutex);
+  baton->stuck = true;
+  baton->programTurn = false;
+  baton->changed.notify_all();
+  baton->changed.wait(lock, [] { return false; });
 }
 
 // ---------------------------------------------------------------- messages
@@ -750,6 +765,7 @@ COLORREF BrushColour(HBRUSH brush, bool* transparent) {
 // needs painting (GetMessage: WM_PAINT only when no other message waits);
 // with neither, the test's turn.
 bool NextMessage(MSG& message) {
+  StopWhenStuck();
   for (;;) {
     if (!M().queue.empty()) {
       const Queued q = M().queue.front();
@@ -1306,7 +1322,7 @@ Run::~Run() {
 
 void Run::Resume() {
   Baton* baton = state_->baton;
-  if (baton->ended || baton->returned) return;
+  if (baton->ended || baton->returned || baton->stuck) return;
   std::unique_lock lock(baton->mutex);
   baton->programTurn = true;
   baton->changed.notify_all();
@@ -1316,6 +1332,7 @@ void Run::Resume() {
 bool Run::Ended() const { return state_->baton->ended; }
 UINT Run::ExitStatus() const { return state_->baton->status; }
 bool Run::Returned() const { return state_->baton->returned; }
+bool Run::Stuck() const { return state_->baton->stuck; }
 
 }  // namespace standin
 
@@ -2185,7 +2202,7 @@ BOOL ShowWindow(HWND window, int command) {
   const bool maximize = command == SW_MAXIMIZE;
   const bool restore = !minimize && !maximize && command != SW_SHOW && command != SW_SHOWNA &&
                        (w->minimized || w->maximized);
-  const bool changed = minimize != w->minimized || maximize != w->maximized;
+  const bool changed = (minimize || maximize || restore) && (minimize != w->minimized || maximize != w->maximized);
   if (minimize || maximize || restore) {
     // A restore takes back the size and place from before (SW_RESTORE).
     if (!w->minimized && !w->maximized) w->normal = w->rect;
@@ -2685,12 +2702,15 @@ BOOL DestroyIcon(HICON icon) {
 }
 
 // A box with an owner disables it while it shows and enables it again as
-// it closes; MB_SETFOREGROUND makes it the foreground window, and so does
-// MB_SYSTEMMODAL or MB_TOPMOST (MessageBoxW). It answers OK.
+// it closes (MB_APPLMODAL: the user must answer before going on in the
+// owner); it is the foreground window with MB_SETFOREGROUND or over the
+// active window; MB_TOPMOST and MB_SYSTEMMODAL give it WS_EX_TOPMOST
+// (MessageBoxW). It answers OK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-  Box box{owner, Copy(text), Copy(caption), type, false, false};
+  Box box{owner, Copy(text), Copy(caption), type, false, false, false};
   const bool ownerVisible = owner && Visible(owner);
-  box.foreground = (type & (MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_TOPMOST)) || (ownerVisible && M().active == owner);
+  box.foreground = (type & MB_SETFOREGROUND) || (ownerVisible && M().active == owner);
+  box.topmost = type & (MB_SYSTEMMODAL | MB_TOPMOST);
   const bool disable = owner && IsWindowEnabled(owner);
   if (disable) EnableWindow(owner, FALSE);
   box.ownerEnabled = owner && IsWindowEnabled(owner);

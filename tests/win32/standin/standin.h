@@ -137,7 +137,8 @@ struct Box {
   std::u16string text, caption;
   UINT type;
   bool ownerEnabled;  // the owner could take input while the box showed
-  bool foreground;    // the box was brought to the front
+  bool foreground;    // the box was the foreground window
+  bool topmost;       // above every window that is not topmost
 };
 const std::vector<Box>& MessageBoxes();
 
@@ -172,6 +173,7 @@ class Run {
   bool Ended() const;
   UINT ExitStatus() const;
   bool Returned() const;  // the program function came back
+  bool Stuck() const;     // it handled message after message and never waited
 
  private:
   struct State;
