@@ -40,7 +40,9 @@ Colour ColourOf(const ControlDesign& c, bool highContrast) {
     if (!highContrast) return design;
     return IsLight(design) ? sc::kButtonHighlight : sc::kButtonShadow;
   }
-  if (highContrast) return sc::kWindowText;
+  // Labels and frames lie on the button face, so their text takes the
+  // button text colour, the face's own pair.
+  if (highContrast) return sc::kButtonText;
   return c.foreColor.value_or(sc::kButtonText);
 }
 

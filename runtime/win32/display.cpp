@@ -67,7 +67,15 @@ bool HighContrastOn() {
          (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
-bool ChangesThePlan(WPARAM setting) { return setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETHIGHCONTRAST; }
+bool ChangesThePlan(WPARAM setting, LPARAM area) {
+  if (setting) return setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETHIGHCONTRAST;
+  // The area's letters in either case, as the registry's key names match.
+  const auto* name = reinterpret_cast<const WCHAR*>(area);
+  const char* wanted = "WindowMetrics";
+  for (; name && *wanted; ++name, ++wanted)
+    if ((*name | 0x20) != (*wanted | 0x20)) return false;
+  return name && !*name;
+}
 
 COLORREF Resolve(Colour colour) {
   return IsSystemColour(colour) ? GetSysColor(SystemColourIndex(colour)) : ColorRef(colour);

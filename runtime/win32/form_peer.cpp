@@ -145,18 +145,26 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
                                     /*x, y, cx, cy*/ 0, 0, 0, 0, /*menu*/ 0, /*class*/ 0, /*title*/ 0};
   window_ = CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
                                        design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0);
-  if (!window_ || (menu_ && !SetMenu(window_, menu_))) {
-    if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+  const bool withMenu = window_ && (!menu_ || SetMenu(window_, menu_));
+  if (!withMenu && menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+  const auto peer = reinterpret_cast<DWORD_PTR>(this);
+  if (!withMenu || !SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, peer)) {
     if (window_) DestroyWindow(window_);
     Created(nullptr);
   }
-  SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   try {
     // Both styles exactly as the frame is computed with, whatever creation
     // made of them: the dialog manager does not use a template's extended
     // style (DLGTEMPLATE). SWP_FRAMECHANGED below applies them.
     SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
     SetWindowLongPtrW(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    // The dialog manager's own scaling on a DPI change left out (Windows 10
+    // 1703 on): the plan lays the form out at every DPI, and the peer
+    // answers WM_GETDPISCALEDSIZE and WM_DPICHANGED itself.
+    using DpiChangeBehavior = BOOL(WINAPI*)(HWND, int, int);
+    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+    if (const auto behave = SystemFunction<DpiChangeBehavior>(TEXT("user32.dll"), "SetDialogDpiChangeBehavior"))
+      behave(window_, kDisableAll, kDisableAll);
     if (style & WS_SYSMENU) {
       const HMENU system = GetSystemMenu(window_, FALSE);
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
@@ -208,7 +216,9 @@ void Win32FormPeer::CreateControls() {
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     const WCHAR* windowClass = TEXT("STATIC");
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0);
+    // Each control a group of its own: the arrow keys, which move the focus
+    // within a group, never take it off a button onto a label or a frame.
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_GROUP | (c.visible ? WS_VISIBLE : 0);
     switch (c.kind) {
       case ControlKind::CommandButton:
         windowClass = TEXT("BUTTON");
@@ -363,8 +373,10 @@ std::optional<std::size_t> Win32FormPeer::SlotOf(HWND control) const {
 }
 
 // As the dialog manager moves the focus: a push button that takes it
-// becomes the default one (BS_DEFPUSHBUTTON), and the previous default
-// button loses that style.
+// becomes the default one (BS_DEFPUSHBUTTON), the one DM_GETDEFID names, so
+// Enter presses the focused button as rt::ButtonForKey decides; the previous
+// default button loses that style.
+// Sent even from WM_ACTIVATE and WM_SETFOCUS: the peer handles both, so no other focus change runs meanwhile.
 void Win32FormPeer::Focus(std::optional<std::size_t> slot) {
   if (slot && controls_[*slot]) SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[*slot]), TRUE);
 }
@@ -453,10 +465,6 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case DM_GETDEFID: {
-      const auto button = ButtonForKey(design_, Key::Enter, SlotOf(GetFocus()));
-      return button ? MAKELRESULT(kFirstControlId + *button, DC_HASDEFID) : 0;
-    }
     case WM_SETFOCUS:  // not DefDlgProc's choice of control: the engine's
       Focus(form_.OnActivate());
       return 0;
@@ -473,7 +481,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Paint();
       return 0;
     case WM_SETTINGCHANGE:
-      if (!ChangesThePlan(wParam)) return DefSubclassProc(window_, message, wParam, lParam);
+      if (!ChangesThePlan(wParam, lParam)) return DefSubclassProc(window_, message, wParam, lParam);
       [[fallthrough]];
     case WM_SYSCOLORCHANGE:
       Relayout(layout_.dpi, nullptr);

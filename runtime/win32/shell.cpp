@@ -34,9 +34,10 @@ win32::WideString Native(win32::WideString path) {
 long StartProgram(const Text& path, WindowStyle style) {
   if (path.find_first_not_of(u' ') == Text::npos) throw Error(ErrorKind::InvalidArgument);
   // The application name is the path itself, so nothing is parsed out of it;
-  // the command line only repeats it, quoted, as the program's first argument.
-  const win32::WideString application = Native(win32::Wide(path));
-  win32::WideString commandLine = TEXT("\"") + application + TEXT("\"");
+  // the command line only repeats it, quoted, as the program's first argument:
+  // as given, since a Sysnative path means nothing to a 64-bit program.
+  const win32::WideString given = win32::Wide(path), application = Native(given);
+  win32::WideString commandLine = TEXT("\"") + given + TEXT("\"");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -173,14 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
     BothForms, ControlColour,
     testing::Values(
         // The design's black text, which a dark high-contrast face would swallow.
-        ColourCase{"frmAbout.lblTitle", 0x000000, sc::kWindowText},
-        ColourCase{"frmAbout.lblDescription", 0x000000, sc::kWindowText},
-        ColourCase{"frmAbout.lblDisclaimer", 0x000000, sc::kWindowText},
+        ColourCase{"frmAbout.lblTitle", 0x000000, sc::kButtonText},
+        ColourCase{"frmAbout.lblDescription", 0x000000, sc::kButtonText},
+        ColourCase{"frmAbout.lblDisclaimer", 0x000000, sc::kButtonText},
         // Text without a colour of its own: the system's either way.
-        ColourCase{"frmAbout.Label1", sc::kButtonText, sc::kWindowText},
-        ColourCase{"Orvel.Label2", sc::kButtonText, sc::kWindowText},
-        ColourCase{"Orvel.Frame1", sc::kButtonText, sc::kWindowText},
-        ColourCase{"Orvel.About(1)", sc::kButtonText, sc::kWindowText},
+        ColourCase{"frmAbout.Label1", sc::kButtonText, sc::kButtonText},
+        ColourCase{"Orvel.Label2", sc::kButtonText, sc::kButtonText},
+        ColourCase{"Orvel.Frame1", sc::kButtonText, sc::kButtonText},
+        ColourCase{"Orvel.About(1)", sc::kButtonText, sc::kButtonText},
         // The engraved separator: dark line to the shadow, light one to the highlight.
         ColourCase{"frmAbout.Line1(1)", 0x808080, sc::kButtonShadow},
         ColourCase{"frmAbout.Line1(0)", 0xFFFFFF, sc::kButtonHighlight}),

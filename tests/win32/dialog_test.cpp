@@ -170,9 +170,28 @@ TEST_F(Dialog, PerMonitorV1ADpiChangeTakesTheSuggestedCornerAndThePlansFrameNotT
   EXPECT_EQ(client.bottom, plan.clientHeight);
 }
 
+// Under per-monitor v2 the dialog manager would scale a dialog itself on a
+// DPI change; the plan lays both forms out instead, so each turns that off
+// where Windows has the switch (10 1703 on), and runs without it before.
+TEST_F(Dialog, TheDialogManagersOwnDpiScalingIsTurnedOffWhereWindowsHasTheSwitch) {
+  for (const auto version : {standin::Version::Windows10v1703, standin::Version::Windows10v1607}) {
+    const bool hasIt = version == standin::Version::Windows10v1703;
+    SCOPED_TRACE(hasIt ? "1703" : "1607");
+    SetUp();
+    standin::Settings().version = version;
+    Start();
+    OpenAbout();
+    ASSERT_TRUE(About());
+    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+    for (HWND form : {Notice(), About()}) EXPECT_EQ(standin::DialogDpiChangeBehavior(form), hasIt ? kDisableAll : 0);
+    TearDown();
+  }
+}
+
 struct SettingCase {
   const char* name;
   UINT action;
+  const char16_t* area;  // lParam
   bool laidOut;
 };
 
@@ -180,24 +199,33 @@ class SettingChange : public Dialog, public testing::WithParamInterface<SettingC
 
 // Windows 10 and 11 broadcast WM_SETTINGCHANGE often; only the window
 // metrics and fonts, and high contrast, change what a form is drawn with.
+// A program that changes the metrics sends wParam 0 and names the area.
 TEST_P(SettingChange, LaysTheFormOutAgainOnlyForWhatChangesThePlan) {
   Start();
   const HWND label = Control(rt::Instance<Orvel>(), "Label1");
   standin::ClearMessages();
   standin::ClearPaintings();
-  standin::BroadcastSettingChange(GetParam().action);
+  standin::BroadcastSettingChange(GetParam().action, GetParam().area);
   Running().Resume();
   EXPECT_EQ(MessagesTo(label, WM_SETFONT) > 0, GetParam().laidOut) << "the label's font set again";
   EXPECT_EQ(LastText(label).has_value(), GetParam().laidOut) << "the label painted again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, SettingChange,
-                         testing::Values(SettingCase{"NonClientMetrics", SPI_SETNONCLIENTMETRICS, true},
-                                         SettingCase{"HighContrast", SPI_SETHIGHCONTRAST, true},
-                                         SettingCase{"WorkArea", SPI_SETWORKAREA, false},
-                                         SettingCase{"IconTitleFont", SPI_SETICONTITLELOGFONT, false},
-                                         SettingCase{"FontSmoothing", SPI_SETFONTSMOOTHING, false},
-                                         SettingCase{"PolicyOrLocale", 0, false}),
+                         testing::Values(SettingCase{"NonClientMetrics", SPI_SETNONCLIENTMETRICS, nullptr, true},
+                                         SettingCase{"HighContrast", SPI_SETHIGHCONTRAST, nullptr, true},
+                                         SettingCase{"WorkArea", SPI_SETWORKAREA, nullptr, false},
+                                         SettingCase{"IconTitleFont", SPI_SETICONTITLELOGFONT, nullptr, false},
+                                         SettingCase{"IconTitleFontInTheMetricsArea", SPI_SETICONTITLELOGFONT,
+                                                     u"WindowMetrics", false},
+                                         SettingCase{"FontSmoothing", SPI_SETFONTSMOOTHING, nullptr, false},
+                                         SettingCase{"PolicyOrLocale", 0, nullptr, false},
+                                         SettingCase{"Locale", 0, u"intl", false},
+                                         SettingCase{"ProgramsWindowMetrics", 0, u"WindowMetrics", true},
+                                         SettingCase{"ProgramsWindowMetricsInAnyCase", 0, u"windowMETRICS", true},
+                                         SettingCase{"AnAreaThatOnlyStartsLikeIt", 0, u"WindowMetricsX", false},
+                                         SettingCase{"APartOfTheArea", 0, u"WindowMetric", false},
+                                         SettingCase{"AnAreaUnlikeItInOneLetter", 0, u"WindowMetricz", false}),
                          [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
 // A box with no form to own it is a window of its own (hWnd NULL: no
@@ -262,6 +290,8 @@ TEST_P(SystemFolder, StartSysInfoStartsTheToolTheRegistryNamesWithRedirectionLef
   EXPECT_TRUE(standin::MessageBoxes().empty()) << "the tool was found";
   ASSERT_EQ(standin::StartedProcesses().size(), 1u);
   EXPECT_EQ(standin::StartedProcesses()[0].application, c.started);
+  EXPECT_EQ(standin::StartedProcesses()[0].commandLine, u"\"" + c.registered + u"\"")
+      << "the program's own first argument, the path as given, which a 64-bit program can use";
   EXPECT_EQ(standin::StartedProcesses()[0].redirected, c.wow64) << "redirection stays on under WOW64";
   EXPECT_EQ(standin::RedirectionToggles(), 0);
   EXPECT_EQ(standin::LoadsWhileUnredirected(), 0);
@@ -297,6 +327,7 @@ TEST_F(Dialog, UnderWow64TheSecondLocationsFolderIsSearchedAndStartedThroughSysn
   EXPECT_TRUE(standin::MessageBoxes().empty()) << "the tool was found";
   ASSERT_EQ(standin::StartedProcesses().size(), 1u);
   EXPECT_EQ(standin::StartedProcesses()[0].application, u"C:\\Windows\\Sysnative\\MSINFO32.EXE");
+  EXPECT_EQ(standin::StartedProcesses()[0].commandLine.find(u"Sysnative"), std::u16string::npos);
   EXPECT_EQ(standin::RedirectionToggles(), 0);
 }
 

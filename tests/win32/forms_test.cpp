@@ -73,8 +73,30 @@ TEST_F(Forms, UnderHighContrastTextsTakeTheSystemsColours) {
   Orvel& notice = rt::Instance<Orvel>();
   const auto label = LastText(Control(notice, "Label1"));
   ASSERT_TRUE(label);
-  EXPECT_EQ(label->colour, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(label->colour, GetSysColor(COLOR_BTNTEXT));
   EXPECT_EQ(label->background, GetSysColor(COLOR_BTNFACE));
+}
+
+// A high-contrast theme's button text may differ from its window text (the
+// user picks each); labels and frames lie on the button face, so they take
+// the button text colour, the face's own pair.
+TEST_F(Forms, UnderHighContrastLabelsAndFramesTakeTheButtonTextColourOfTheirFace) {
+  standin::Settings().highContrast = true;
+  standin::SetHighContrast(true);
+  standin::Settings().colours[COLOR_BTNTEXT] = RGB(255, 255, 0);
+  standin::Settings().colours[COLOR_WINDOWTEXT] = RGB(0, 255, 255);
+  Start();
+  for (const char* name : {"Label1", "Label2", "Frame1"}) {
+    const auto text = LastText(Control(rt::Instance<Orvel>(), name));
+    ASSERT_TRUE(text) << name;
+    EXPECT_EQ(text->colour, RGB(255, 255, 0)) << name;
+  }
+  OpenAbout();
+  for (const char* name : {"lblTitle", "lblDescription", "Label1", "lblDisclaimer"}) {
+    const auto text = LastText(Control(rt::Instance<frmAbout>(), name));
+    ASSERT_TRUE(text) << name;
+    EXPECT_EQ(text->colour, RGB(255, 255, 0)) << name;
+  }
 }
 
 TEST_F(Forms, AfterTheThemeChangesTheTextsArePaintedAgainInTheNewColoursWithNoObjectLeft) {
@@ -94,7 +116,7 @@ TEST_F(Forms, AfterTheThemeChangesTheTextsArePaintedAgainInTheNewColoursWithNoOb
   Running().Resume();
   painted = LastText(label);
   ASSERT_TRUE(painted);
-  EXPECT_EQ(painted->colour, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(painted->colour, GetSysColor(COLOR_BTNTEXT));
   EXPECT_EQ(standin::LiveGdiObjects(), gdi);
 }
 
@@ -110,7 +132,7 @@ TEST_F(Forms, AboutsDesignColoursYieldToTheSystemsWhenHighContrastTurnsOn) {
   Running().Resume();
   const auto after = LastText(title);
   ASSERT_TRUE(after);
-  EXPECT_EQ(after->colour, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(after->colour, GetSysColor(COLOR_BTNTEXT));
   EXPECT_NE(after->colour, after->background) << "text in the colour of its face";
 }
 

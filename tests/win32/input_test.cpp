@@ -2,7 +2,10 @@
 // the Windows layer, on the stand-in Win32.
 #include "session.h"
 
+#include <string>
+
 #include "rt/error.h"
+#include "rt/keys.h"
 
 namespace {
 
@@ -158,6 +161,95 @@ TEST_F(Input, AnErrorRaisedInAHandlerGivesOneBoxAndExitStatusOne) {
   EXPECT_EQ(box.owner, WindowOf(rt::Instance<Broken>()));
   EXPECT_FALSE(box.ownerEnabled) << "the box is modal to the form";
   EXPECT_TRUE(box.foreground);
+}
+
+// Every control is a group of its own: the arrow keys, which move the
+// focus within a group, leave it on OK, and OK the default button.
+TEST_F(Input, TheArrowKeysNeverTakeTheFocusOffOk) {
+  Start();
+  for (const bool about : {false, true}) {
+    SCOPED_TRACE(about ? "About" : "notice window");
+    if (about) OpenAbout();
+    const HWND ok = about ? Control(rt::Instance<frmAbout>(), "cmdOK") : Control(rt::Instance<Orvel>(), "Command1");
+    ASSERT_EQ(GetFocus(), ok);
+    for (const int vk : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT, VK_DOWN}) {
+      Press(vk);
+      EXPECT_EQ(GetFocus(), ok) << "after key " << vk;
+    }
+    EXPECT_EQ(standin::DefaultIdOf(about ? About() : Notice()), GetDlgCtrlID(ok));
+  }
+  Press(VK_RETURN);
+  EXPECT_FALSE(rt::Instance<frmAbout>().IsLoaded()) << "Enter still presses About's OK";
+}
+
+// A form with two buttons, the first the default one.
+class TwoButtons : public rt::Form {
+ public:
+  TwoButtons() : rt::Form(Design()) {}
+  static inline std::string pressed;
+
+ private:
+  static const rt::FormDesign& Design() {
+    static const rt::FormDesign design{
+        .name = "TwoButtons", .caption = u"Two", .borderStyle = rt::BorderStyle::FixedDialog,
+        .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
+        .clientWidth = 3600, .clientHeight = 1500,
+        .controls = {{.name = "First", .kind = rt::ControlKind::CommandButton, .caption = u"First",
+                      .left = 300, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
+                      .isDefault = true, .click = rt::On<&TwoButtons::First_Click>},
+                     {.name = "Second", .kind = rt::ControlKind::CommandButton, .caption = u"Second",
+                      .left = 2100, .top = 600, .width = 1200, .height = 375, .tabIndex = 1,
+                      .click = rt::On<&TwoButtons::Second_Click>}}};
+    return design;
+  }
+  void First_Click() { pressed += "First "; }
+  void Second_Click() { pressed += "Second "; }
+};
+
+// Enter presses the focused button, else the design's default one, as
+// rt::ButtonForKey decides: the dialog manager's default button follows the
+// focus that WM_NEXTDLGCTL moves.
+TEST_F(Input, EnterPressesTheFocusedButtonAsTheDialogManagerKeepsItsDefault) {
+  TwoButtons::pressed.clear();
+  Start([]() -> rt::Form& { return rt::Instance<TwoButtons>(); });
+  TwoButtons& form = rt::Instance<TwoButtons>();
+  const HWND first = Control(form, "First"), second = Control(form, "Second");
+  ASSERT_EQ(GetFocus(), first);
+  Press(VK_RETURN);
+  Press(VK_TAB);
+  ASSERT_EQ(GetFocus(), second);
+  Press(VK_RETURN);
+  Press(VK_RIGHT);  // a group of its own: the focus stays
+  Press(VK_RETURN);
+  Press(VK_TAB, standin::Shift);
+  ASSERT_EQ(GetFocus(), first);
+  Press(VK_RETURN);
+  EXPECT_EQ(TwoButtons::pressed, "First Second Second First ");
+  const auto expected = rt::ButtonForKey(DesignOf(form), rt::Key::Enter, form.ControlSlot("Second"));
+  EXPECT_EQ(expected, form.ControlSlot("Second")) << "the engine's own decision";
+}
+
+// A window that cannot be subclassed is a window that cannot be made: the
+// form stays unloaded and nothing of it is left.
+TEST_F(Input, AFormWhoseWindowCannotBeSubclassedStaysUnloadedWithNothingLeft) {
+  ASSERT_TRUE(rt::win32::HiddenOwner());  // made once for the process
+  const int user = standin::LiveUserObjects(), gdi = standin::LiveGdiObjects();
+  standin::Settings().subclassFails = true;
+  bool raised = false;
+  program_ = std::make_unique<rt::Program>(app::Info());
+  run_ = std::make_unique<standin::Run>([&raised] {
+    try {
+      rt::Instance<Orvel>().Show();
+    } catch (const rt::Error&) {
+      raised = true;
+    }
+    rt::platform::EndProgram(0);
+  });
+  EXPECT_TRUE(raised);
+  EXPECT_FALSE(rt::Instance<Orvel>().IsLoaded());
+  EXPECT_EQ(standin::LiveUserObjects(), user) << "no window or menu left";
+  EXPECT_EQ(standin::LiveGdiObjects(), gdi);
+  EXPECT_EQ(standin::BadReleases(), 0);
 }
 
 TEST_F(Input, AboutOpenedAndClosedAHundredTimesLeavesNoGdiOrUserObject) {

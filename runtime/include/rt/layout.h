@@ -20,7 +20,6 @@ struct PixelRect {
 // its own palette for them, a high-contrast one included.
 namespace system_colour {
 constexpr Colour kFlag = 0x80000000;
-constexpr Colour kWindowText = kFlag | 8;        // COLOR_WINDOWTEXT
 constexpr Colour kButtonFace = kFlag | 15;       // COLOR_BTNFACE
 constexpr Colour kButtonShadow = kFlag | 16;     // COLOR_BTNSHADOW
 constexpr Colour kButtonText = kFlag | 18;       // COLOR_BTNTEXT
@@ -52,10 +51,10 @@ struct FormLayout {
   std::vector<PixelRect> controls;
   std::vector<int> fontPixels;  // by slot: the control's font height in pixels (the em)
   // By slot: the colour a control's text or a line is drawn in. Under high
-  // contrast every design colour yields to the system's: text to the window
-  // text colour, a dark line to the shadow colour, a light one to the
-  // highlight colour. Otherwise the design's colour stands, and text without
-  // one takes the button text colour.
+  // contrast every design colour yields to the system's: text, which lies on
+  // the button face, to the button text colour, a dark line to the shadow
+  // colour, a light one to the highlight colour. Otherwise the design's
+  // colour stands, and text without one takes the button text colour.
   std::vector<Colour> colours;
   // Every control but the menus, from the top of the stacking order to its
   // bottom: the reading order, except that a control lies below every one

@@ -48,6 +48,7 @@ struct Window {
   int dpi = 96;
   bool invalid = false, erase = false;
   int defId = IDOK;
+  int dpiChangeBehavior = 0;  // SetDialogDpiChangeBehavior's flags
   HWND savedFocus = nullptr;
   std::vector<HWND> children;  // top first
   bool isDialog() const { return className == u"#32770"; }
@@ -622,8 +623,12 @@ LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       MarkDefault(dialog, M().focus && Within(M().focus, dialog) ? M().focus : nullptr);
       return TRUE;
     case WM_NEXTDLGCTL: {
+      // A push button that takes the focus becomes the default one, its id
+      // the one DM_GETDEFID names (WM_NEXTDLGCTL: it "updates the default
+      // pushbutton border, sets the default control identifier").
       const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
                                          : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+      if (target && Find(target) && IsPushButton(*Find(target))) d->defId = static_cast<int>(Find(target)->id);
       if (target) DialogFocus(dialog, target);
       return 0;
     }
@@ -1041,6 +1046,19 @@ BOOL WINAPI StandinAdjustWindowRectExForDpi(RECT* rect, DWORD style, BOOL menu, 
   rect->bottom += f.bottom;
   return TRUE;
 }
+// The flags are kept for the dialog, whatever its awareness: they count
+// once it runs per-monitor v2 (SetDialogDpiChangeBehavior: "mask specifies
+// the subset of flags to be changed"; another window is an invalid handle).
+// The dialog manager's own scaling, which they turn off, is left out.
+BOOL WINAPI StandinSetDialogDpiChangeBehavior(HWND dialog, int mask, int values) {
+  Window* d = Find(dialog);
+  if (!d || !d->isDialog()) {
+    Fail(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  d->dpiChangeBehavior = (d->dpiChangeBehavior & ~mask) | (values & mask);
+  return TRUE;
+}
 // Only a 32-bit process on 64-bit Windows has redirection to turn off
 // (Wow64DisableWow64FsRedirection: fails on 32-bit Windows).
 BOOL WINAPI StandinWow64Disable(PVOID* old) {
@@ -1076,6 +1094,8 @@ std::vector<Export> Exports() {
            Far(&StandinGetThreadDpiAwarenessContext)},
           {u"USER32.DLL", "AreDpiAwarenessContextsEqual", Version::Windows10v1607,
            Far(&StandinAreDpiAwarenessContextsEqual)},
+          {u"USER32.DLL", "SetDialogDpiChangeBehavior", Version::Windows10v1703,
+           Far(&StandinSetDialogDpiChangeBehavior)},
           {u"SHCORE.DLL", "GetDpiForMonitor", Version::Windows81, Far(&StandinGetDpiForMonitor)},
           {u"KERNEL32.DLL", "Wow64DisableWow64FsRedirection", Version::Windows7, Far(&StandinWow64Disable)},
           {u"KERNEL32.DLL", "Wow64RevertWow64FsRedirection", Version::Windows7, Far(&StandinWow64Revert)}};
@@ -1183,6 +1203,7 @@ HICON IconOf(HWND window, int which) {
   return which < 0 ? w->staticIcon : w->icons[which == ICON_BIG];
 }
 int DefaultIdOf(HWND dialog) { return Find(dialog) ? Find(dialog)->defId : 0; }
+int DialogDpiChangeBehavior(HWND dialog) { return Find(dialog) ? Find(dialog)->dpiChangeBehavior : 0; }
 
 // The shell's rule (Managing Taskbar Buttons): a visible window that is
 // unowned, or has WS_EX_APPWINDOW, has a button, unless it is a tool
@@ -2325,6 +2346,32 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return at + 1 == stops.end() ? stops.front() : *(at + 1);
 }
 
+// The group of `control`, in z-order, which is the order the controls were
+// made in: from the one with WS_GROUP at or before it up to the next one
+// with WS_GROUP, round the end of the list; a dialog with none is one group.
+// The next (or previous) control of the group that is visible and enabled,
+// round the group, else `control` itself; a null `control` starts from the
+// first (or last) control (GetNextDlgGroupItem; WS_GROUP).
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = Find(dialog);
+  if (!d || d->children.empty()) return nullptr;
+  const std::vector<HWND>& all = d->children;
+  const std::size_t n = all.size();
+  const auto found = std::find(all.begin(), all.end(), control);
+  std::size_t at = found != all.end() ? static_cast<std::size_t>(found - all.begin()) : previous ? n - 1 : 0;
+  const auto starts = [&](std::size_t i) { return (Find(all[i])->style & WS_GROUP) != 0; };
+  std::size_t first = at;
+  for (std::size_t k = 0; k < n && !starts(first); ++k) first = (first + n - 1) % n;
+  std::vector<HWND> group{all[first]};
+  for (std::size_t i = (first + 1) % n; i != first && !starts(i); i = (i + 1) % n) group.push_back(all[i]);
+  at = static_cast<std::size_t>(std::find(group.begin(), group.end(), all[at]) - group.begin());
+  for (std::size_t k = 1; k < group.size(); ++k) {
+    const HWND candidate = group[(at + (previous ? group.size() - k : k)) % group.size()];
+    if (Visible(candidate) && !(Find(candidate)->style & WS_DISABLED)) return candidate;
+  }
+  return group[at];
+}
+
 // Dialog units from the dialog's font: the stand-in's base units are 6 by
 // 13 pixels at 96 DPI, x * 6 / 4 and y * 13 / 8 (MapDialogRect).
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
@@ -2376,7 +2423,9 @@ LRESULT DispatchMessageW(const MSG* message) {
 }
 
 // Messages for the dialog and its controls: Tab moves among the tab stops
-// (WM_NEXTDLGCTL), Enter presses the button DM_GETDEFID names (else IDOK),
+// (WM_NEXTDLGCTL), the arrow keys within the focused control's group
+// (GetNextDlgGroupItem; IsDialogMessage: "the DOWN ARROW key ... selects the
+// next control in a group"), Enter presses the button DM_GETDEFID names (else IDOK),
 // Esc sends IDCANCEL, each as WM_COMMAND with BN_CLICKED, unless the control
 // asks for the key (WM_GETDLGCODE); the rest it translates and dispatches
 // itself (IsDialogMessageW).
@@ -2390,6 +2439,17 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
           if (!(code & DLGC_WANTTAB)) {
             if (const HWND next = GetNextDlgTabItem(dialog, GetFocus(), (M().modifiers & Shift) != 0))
               Deliver(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+            return TRUE;
+          }
+          break;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+          if (!(code & DLGC_WANTARROWS)) {
+            const bool back = message->wParam == VK_LEFT || message->wParam == VK_UP;
+            const HWND next = GetNextDlgGroupItem(dialog, GetFocus(), back);
+            if (next && next != GetFocus()) Deliver(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
             return TRUE;
           }
           break;
@@ -2774,7 +2834,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
 // first, and DefSubclassProc passes to the next one (SetWindowSubclass).
 BOOL SetWindowSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data) {
   Window* w = Find(window);
-  if (!w) return FALSE;
+  if (!w || M().config.subclassFails) return FALSE;  // FALSE: not installed (SetWindowSubclass)
   for (Subclass& s : w->subclasses)
     if (s.proc == proc && s.id == id) {
       s.data = data;

@@ -34,6 +34,7 @@ struct Config {
   int clipboardBusy = 0;               // OpenClipboard fails this many times first
   int startupShow = -1;                // the launcher's STARTUPINFO show state, or none
   std::u16string messageFont = u"Segoe UI";
+  bool subclassFails = false;          // SetWindowSubclass cannot install a subclass
 };
 
 // A fresh machine: configuration, registry, files, processes, clipboard,
@@ -90,6 +91,7 @@ HFONT FontOf(HWND window);
 RECT PlaceOf(HWND window);
 HICON IconOf(HWND window, int which);  // WM_SETICON's, or STM_SETICON's with -1
 int DefaultIdOf(HWND dialog);         // the dialog manager's default button id
+int DialogDpiChangeBehavior(HWND dialog);  // SetDialogDpiChangeBehavior's flags
 bool HasTaskbarButton(HWND window);
 int DpiOfMonitorNow();
 // What the stand-in's own GetClientRect would give, in screen pixels.
