@@ -68,4 +68,48 @@ TEST(StandinDialogs, ATemplatesControlsAreMadeInItsOrderWithTheDialogsFontAndThe
   EXPECT_EQ(standin::LiveGdiObjects(), gdi) << "the dialog's font stays";
 }
 
+// Groups run from a control with WS_GROUP to the next one, round the list;
+// the arrow keys move within the focused control's group, past hidden and
+// disabled controls, and the push button they reach becomes the default one.
+TEST(StandinDialogs, TheArrowKeysMoveTheFocusWithinItsGroupOnly) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND dialog =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &TakeFocus, 0);
+  ASSERT_TRUE(dialog);
+  const auto child = [dialog](const WCHAR* kind, DWORD style, int id) {
+    return CreateWindowExW(0, kind, TEXT("x"), WS_CHILD | style, 0, 0, 10, 10, dialog,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  // Each new child goes on top: made from the bottom up, so that the
+  // z-order reads a to g.
+  const HWND g = child(TEXT("BUTTON"), WS_VISIBLE | WS_GROUP, 7);
+  const HWND f = child(TEXT("BUTTON"), WS_VISIBLE, 6);
+  child(TEXT("BUTTON"), WS_VISIBLE | WS_DISABLED, 5);
+  const HWND d = child(TEXT("STATIC"), WS_VISIBLE | WS_GROUP, 4);
+  child(TEXT("BUTTON"), 0, 3);  // hidden
+  const HWND b = child(TEXT("BUTTON"), WS_VISIBLE, 2);
+  const HWND a = child(TEXT("BUTTON"), WS_VISIBLE | WS_GROUP | WS_TABSTOP, 1);
+  ASSERT_EQ(standin::Children(dialog).front(), a);
+  const struct {
+    HWND from;
+    BOOL previous;
+    HWND to;
+  } cases[] = {{a, FALSE, b}, {b, FALSE, a}, {a, TRUE, b}, {b, TRUE, a}, {d, FALSE, f},
+               {f, FALSE, d}, {d, TRUE, f}, {f, TRUE, d}, {g, FALSE, g}, {g, TRUE, g}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, c.from, c.previous), c.to)
+        << GetDlgCtrlID(c.from) << (c.previous ? " back" : " on");
+
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(a), TRUE);
+  ASSERT_EQ(GetFocus(), a);
+  MSG down{a, WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &down));
+  EXPECT_EQ(GetFocus(), b);
+  EXPECT_EQ(standin::DefaultIdOf(dialog), 2) << "WM_NEXTDLGCTL sets the default control identifier";
+  EXPECT_EQ(GetWindowLongW(b, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongW(a, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  DestroyWindow(dialog);
+}
+
 }  // namespace

@@ -2367,7 +2367,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   at = static_cast<std::size_t>(std::find(group.begin(), group.end(), all[at]) - group.begin());
   for (std::size_t k = 1; k < group.size(); ++k) {
     const HWND candidate = group[(at + (previous ? group.size() - k : k)) % group.size()];
-    if (Visible(candidate) && !(Find(candidate)->style & WS_DISABLED)) return candidate;
+    if ((Find(candidate)->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE) return candidate;
   }
   return group[at];
 }
