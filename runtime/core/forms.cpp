@@ -8,10 +8,8 @@
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/layout.h"
-#include "rt/twips.h"
 #include "rt/platform.h"
 #include "rt/program.h"
-#include "sort_slots.h"
 
 namespace rt {
 namespace {
@@ -131,10 +129,12 @@ std::size_t Form::ControlSlot(std::string_view name, int index) const {
   auto found = std::find_if(controls.begin(), controls.end(), [&](const ControlDesign& c) {
     return name == c.name && index == c.index;
   });
-  if (found == controls.end())
-    throw Error(ErrorKind::InvalidArgument,
-                std::string(design_.name) + " has no control " + std::string(name) +
-                    (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+  if (found == controls.end()) {
+    std::string what(design_.name);
+    what.append(" has no control ").append(name);
+    if (index >= 0) what.append("(").append(std::to_string(index)).append(")");
+    throw Error(ErrorKind::InvalidArgument, std::move(what));
+  }
   return static_cast<std::size_t>(found - controls.begin());
 }
 
@@ -153,18 +153,12 @@ void Form::SetControlCaption(std::string_view name, Text caption, int index) {
 
 Text Form::CopyText(std::u16string_view lineEnd) {
   EnsureLoaded();
-  const FormLayout layout = LayoutAt(design_, kDefaultDpi, false);
-  std::vector<std::size_t> labels;
-  for (std::size_t i = 0; i < design_.controls.size(); ++i) {
-    const ControlDesign& c = design_.controls[i];
-    if (c.kind == ControlKind::Label && c.visible && !loaded_->controlCaptions[i].empty()) labels.push_back(i);
-  }
-  SortSlots(labels, [&](std::size_t a, std::size_t b) {
-    const PixelRect &ra = layout.controls[a], &rb = layout.controls[b];
-    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
-  });
   Text text;
-  for (std::size_t i : labels) text += loaded_->controlCaptions[i] + Text(lineEnd);
+  for (std::size_t i : ReadingOrder(design_)) {
+    const ControlDesign& c = design_.controls[i];
+    if (c.kind == ControlKind::Label && c.visible && !loaded_->controlCaptions[i].empty())
+      text += loaded_->controlCaptions[i] + Text(lineEnd);
+  }
   return text;
 }
 

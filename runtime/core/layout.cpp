@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "rt/twips.h"
+#include "sort_slots.h"
 
 namespace rt {
 namespace {
@@ -39,30 +40,66 @@ Colour ColourOf(const ControlDesign& c, bool highContrast) {
     if (!highContrast) return design;
     return IsLight(design) ? sc::kButtonHighlight : sc::kButtonShadow;
   }
-  if (highContrast) return sc::kWindowText;
+  // Labels and frames lie on the button face, so their text takes the
+  // button text colour, the face's own pair.
+  if (highContrast) return sc::kButtonText;
   return c.foreColor.value_or(sc::kButtonText);
 }
 
-// The stored order, with each frame moved below the last control it holds.
+// A control's rectangle on the form in twips, from the corner of the form's
+// client area; a line's spans its two points.
+struct TwipsRect {
+  int x, y, w, h;
+  bool operator==(const TwipsRect&) const = default;
+};
+
+TwipsRect RectOf(const FormDesign& design, std::size_t slot) {
+  const ControlDesign& c = design.controls[slot];
+  const Point base = ContainerOrigin(design, c);
+  if (c.kind == ControlKind::Line)
+    return {base.x + std::min(c.from.x, c.to.x), base.y + std::min(c.from.y, c.to.y), std::abs(c.to.x - c.from.x),
+            std::abs(c.to.y - c.from.y)};
+  return {base.x + c.left, base.y + c.top, c.width, c.height};
+}
+
+// Whether `inner` must lie above `outer` to be seen: a frame's own
+// controls, and a control drawn within another's rectangle (a label over a
+// larger opaque one). Never a control itself, nor one of the same rectangle.
+bool Covers(const FormDesign& design, std::size_t outer, std::size_t inner) {
+  const ControlDesign &o = design.controls[outer], &i = design.controls[inner];
+  if (o.kind == ControlKind::Frame && i.container && std::string_view(i.container) == o.name) return true;
+  const TwipsRect a = RectOf(design, outer), b = RectOf(design, inner);
+  return !(a == b) && b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
+}
+
+// The reading order, each control that covers others right below the last
+// of them: at each step, the first control in reading order that covers
+// none still to be stacked. Controls that cover each other go as read.
 std::vector<std::size_t> StackingOf(const FormDesign& design) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < design.controls.size(); ++i)
-    if (design.controls[i].kind != ControlKind::Menu) order.push_back(i);
-  for (std::size_t f = 0; f < design.controls.size(); ++f) {
-    const ControlDesign& frame = design.controls[f];
-    if (frame.kind != ControlKind::Frame) continue;
-    auto at = std::find(order.begin(), order.end(), f);
-    auto below = at;
-    for (auto i = at; i != order.end(); ++i) {
-      const char* container = design.controls[*i].container;
-      if (container && std::string_view(container) == frame.name) below = i;
-    }
-    std::rotate(at, at + 1, below + 1);
+  std::vector<std::size_t> waiting = ReadingOrder(design), order;
+  while (!waiting.empty()) {
+    auto next = std::find_if(waiting.begin(), waiting.end(), [&](std::size_t outer) {
+      return std::none_of(waiting.begin(), waiting.end(), [&](std::size_t inner) { return Covers(design, outer, inner); });
+    });
+    if (next == waiting.end()) next = waiting.begin();
+    order.push_back(*next);
+    waiting.erase(next);
   }
   return order;
 }
 
 }  // namespace
+
+std::vector<std::size_t> ReadingOrder(const FormDesign& design) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < design.controls.size(); ++i)
+    if (design.controls[i].kind != ControlKind::Menu) order.push_back(i);
+  SortSlots(order, [&](std::size_t a, std::size_t b) {
+    const TwipsRect ra = RectOf(design, a), rb = RectOf(design, b);
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+  });
+  return order;
+}
 
 int IconSizeAt(int dpi) { return ScaleFrom96(kIconPixelsAt96, dpi); }
 

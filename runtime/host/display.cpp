@@ -272,7 +272,7 @@ Colour SystemColourValue(Colour colour) {
     case system_colour::kButtonFace: return p.face;
     case system_colour::kButtonShadow: return p.shadow;
     case system_colour::kButtonHighlight: return p.highlight;
-    default: return p.text;  // window and button text
+    default: return p.text;  // button text
   }
 }
 

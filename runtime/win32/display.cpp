@@ -48,10 +48,10 @@ const Image& IconResourceImage() {
 }  // namespace
 
 int DpiOf(HWND window) {
-  if (auto forWindow = SystemFunction<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow"))
+  if (auto forWindow = SystemFunction<UINT(WINAPI*)(HWND)>(TEXT("user32.dll"), "GetDpiForWindow"))
     return static_cast<int>(forWindow(window));
   using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  if (auto forMonitor = SystemFunction<ForMonitor>(L"shcore.dll", "GetDpiForMonitor")) {
+  if (auto forMonitor = SystemFunction<ForMonitor>(TEXT("shcore.dll"), "GetDpiForMonitor")) {
     constexpr int kEffectiveDpi = 0;
     UINT x = 0, y = 0;
     if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)))
@@ -67,14 +67,24 @@ bool HighContrastOn() {
          (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
+bool ChangesThePlan(WPARAM setting, LPARAM area) {
+  if (setting) return setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETHIGHCONTRAST;
+  // The area's letters in either case, as the registry's key names match.
+  const auto* name = reinterpret_cast<const WCHAR*>(area);
+  const char* wanted = "WindowMetrics";
+  for (; name && *wanted; ++name, ++wanted)
+    if ((*name | 0x20) != (*wanted | 0x20)) return false;
+  return name && !*name;
+}
+
 COLORREF Resolve(Colour colour) {
   return IsSystemColour(colour) ? GetSysColor(SystemColourIndex(colour)) : ColorRef(colour);
 }
 
 bool FrameFollowsDpi() {
   using Context = DPI_AWARENESS_CONTEXT;
-  const auto context = SystemFunction<Context(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
-  const auto equal = SystemFunction<BOOL(WINAPI*)(Context, Context)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+  const auto context = SystemFunction<Context(WINAPI*)()>(TEXT("user32.dll"), "GetThreadDpiAwarenessContext");
+  const auto equal = SystemFunction<BOOL(WINAPI*)(Context, Context)>(TEXT("user32.dll"), "AreDpiAwarenessContextsEqual");
   return context && equal && equal(context(), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 }
 

@@ -16,6 +16,12 @@ namespace rt::win32 {
 int DpiOf(HWND window);
 // Whether the user has turned high contrast on.
 bool HighContrastOn();
+// Whether a WM_SETTINGCHANGE changes what a form's plan is drawn with: the
+// window metrics and the message font, or high contrast, as its wParam
+// (SystemParametersInfo's action) says; or, from a program, which sends 0
+// there, as its area (lParam) "WindowMetrics" says. Windows broadcasts many
+// other settings.
+bool ChangesThePlan(WPARAM setting, LPARAM area);
 // A colour of the plan: the design's, or the system's own (GetSysColor).
 COLORREF Resolve(Colour colour);
 // Only under per-monitor v2 does Windows scale the frame and the menu bar

@@ -41,14 +41,26 @@ HWND Created(HWND window) {
 
 // Buttons, frames and menu entries take an '&' as the mark of a shortcut
 // key; doubled, it shows as it stands.
-std::wstring Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"&")); }
+WideString Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"&")); }
+
+// Where the system puts a new overlapped window, the only kind it places
+// itself (CreateWindowEx's CW_USEDEFAULT); a dialog template cannot ask for it.
+POINT DefaultPosition() {
+  RECT at{};
+  if (const HWND probe = CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, 0,
+                                         0, nullptr, nullptr, Instance(), nullptr)) {
+    GetWindowRect(probe, &at);
+    DestroyWindow(probe);
+  }
+  return {at.left, at.top};
+}
 
 HMENU MenuBar(const FormDesign& design) {
   HMENU menu = nullptr;
   for (std::size_t i = 0; i < design.controls.size(); ++i) {
     if (design.controls[i].kind != ControlKind::Menu) continue;
     if (!menu) menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), L"");
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), TEXT(""));
   }
   return menu;
 }
@@ -78,7 +90,7 @@ class Win32FormPeer final : public FormPeer {
   void CreateControls();
   void Stack();
   void Place();
-  void Relayout(int dpi, const RECT* suggested);
+  void Relayout(int dpi, const POINT* corner);
   POINT Position(const RECT& frame) const;
   void SetIcons();
   RECT Frame(const FormLayout& layout) const;
@@ -123,22 +135,37 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   }();
   (void)initialised;
 
-  // Windows places only overlapped windows at its default position, so a
-  // form placed by the system starts overlapped and takes its style after.
-  // A form without a taskbar button is owned by the hidden window.
-  const bool manual = design_.startUpPosition == StartUpPosition::Manual;
-  window_ = CreateWindowExW(ExStyle(), WC_DIALOG, L"", manual ? Style() : WS_OVERLAPPED | WS_CAPTION,
-                            manual ? 0 : CW_USEDEFAULT, manual ? 0 : CW_USEDEFAULT, 0, 0,
-                            design_.showInTaskbar ? nullptr : HiddenOwner(), menu_, Instance(), nullptr);
-  if (!window_) {
-    if (menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+  // Through the dialog manager, from a template (DLGTEMPLATE, DWORD-aligned)
+  // of the window alone: its styles, no items, no menu, the system's dialog
+  // class and no title. The controls come once it exists, the place and size
+  // once the plan is made. A form without a taskbar button is owned by the
+  // hidden window.
+  const DWORD style = Style(), exStyle = ExStyle();
+  alignas(4) const WORD dialog[] = {LOWORD(style), HIWORD(style), LOWORD(exStyle), HIWORD(exStyle), /*cdit*/ 0,
+                                    /*x, y, cx, cy*/ 0, 0, 0, 0, /*menu*/ 0, /*class*/ 0, /*title*/ 0};
+  window_ = CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
+                                       design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0);
+  const bool withMenu = window_ && (!menu_ || SetMenu(window_, menu_));
+  if (!withMenu && menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+  const auto peer = reinterpret_cast<DWORD_PTR>(this);
+  if (!withMenu || !SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, peer)) {
+    if (window_) DestroyWindow(window_);
     Created(nullptr);
   }
-  SetWindowLongPtrW(window_, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&DefaultsOnly));
-  SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   try {
-    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(Style()));
-    if (Style() & WS_SYSMENU) {
+    // Both styles exactly as the frame is computed with, whatever creation
+    // made of them: the dialog manager does not use a template's extended
+    // style (DLGTEMPLATE). SWP_FRAMECHANGED below applies them.
+    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    // The dialog manager's own scaling on a DPI change left out (Windows 10
+    // 1703 on): the plan lays the form out at every DPI, and the peer
+    // answers WM_GETDPISCALEDSIZE and WM_DPICHANGED itself.
+    using DpiChangeBehavior = BOOL(WINAPI*)(HWND, int, int);
+    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+    if (const auto behave = SystemFunction<DpiChangeBehavior>(TEXT("user32.dll"), "SetDialogDpiChangeBehavior"))
+      behave(window_, kDisableAll, kDisableAll);
+    if (style & WS_SYSMENU) {
       const HMENU system = GetSystemMenu(window_, FALSE);
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
     }
@@ -146,10 +173,14 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
     layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
     Stack();
     Place();
+    // The default button, as the dialog manager keeps it: Enter's button
+    // while the focus is on no push button.
+    if (const auto button = ButtonForKey(design_, Key::Enter, std::nullopt))
+      SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(kFirstControlId + *button), 0);
     const RECT frame = Frame(layout_);  // left and top are the border's, negative
-    const POINT at = manual ? Position(frame) : POINT{};
+    const POINT at = design_.startUpPosition == StartUpPosition::Manual ? Position(frame) : DefaultPosition();
     SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | (manual ? 0 : SWP_NOMOVE));
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   } catch (...) {
     Destroy();  // the form stays unloaded, and no window is left pointing at this peer
     throw;
@@ -184,15 +215,17 @@ void Win32FormPeer::CreateControls() {
   controls_.assign(design_.controls.size(), nullptr);
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
-    const wchar_t* windowClass = L"STATIC";
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0);
+    const WCHAR* windowClass = TEXT("STATIC");
+    // Each control a group of its own: the arrow keys, which move the focus
+    // within a group, never take it off a button onto a label or a frame.
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_GROUP | (c.visible ? WS_VISIBLE : 0);
     switch (c.kind) {
       case ControlKind::CommandButton:
-        windowClass = L"BUTTON";
+        windowClass = TEXT("BUTTON");
         style |= WS_TABSTOP | (c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         break;
       case ControlKind::Frame:
-        windowClass = L"BUTTON";
+        windowClass = TEXT("BUTTON");
         style |= BS_GROUPBOX;
         break;
       case ControlKind::Label:
@@ -207,7 +240,7 @@ void Win32FormPeer::CreateControls() {
       case ControlKind::Menu:
         continue;  // lines are painted by the form; menus are in the menu bar
     }
-    controls_[i] = Created(CreateWindowExW(0, windowClass, L"", style, 0, 0, 0, 0, window_,
+    controls_[i] = Created(CreateWindowExW(0, windowClass, TEXT(""), style, 0, 0, 0, 0, window_,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                            Instance(), nullptr));
   }
@@ -242,18 +275,19 @@ void Win32FormPeer::Place() {
 
 // The plan made again at `dpi` and applied: the controls, which keep
 // brushes of their own, hear of a colour change too. The window takes the
-// suggested rectangle of a DPI change, or else keeps its corner and takes
-// the frame the system's metrics now give (the caption or menu font may
-// have changed).
-void Win32FormPeer::Relayout(int dpi, const RECT* suggested) {
+// frame the plan and the system's metrics now give (the caption or menu font
+// may have changed), at the top-left corner a DPI change suggests, or else
+// where it is. Under per-monitor v2 the suggested size is that frame
+// already (WM_GETDPISCALEDSIZE); under v1 it scales the caption, menu and
+// borders, which keep the system's metrics, so it is not taken.
+void Win32FormPeer::Relayout(int dpi, const POINT* corner) {
   layout_ = LayoutAt(design_, dpi, HighContrastOn());
   Place();
   for (HWND control : controls_)
     if (control) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
   const RECT frame = Frame(layout_);
-  const RECT& at = suggested ? *suggested : RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top};
-  SetWindowPos(window_, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  SetWindowPos(window_, nullptr, corner ? corner->x : 0, corner ? corner->y : 0, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE));
   RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
 }
 
@@ -280,7 +314,7 @@ RECT Win32FormPeer::Frame(const FormLayout& layout) const {
   RECT frame{0, 0, layout.clientWidth, layout.clientHeight};
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   const auto adjust =
-      FrameFollowsDpi() ? SystemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi") : nullptr;
+      FrameFollowsDpi() ? SystemFunction<AdjustForDpi>(TEXT("user32.dll"), "AdjustWindowRectExForDpi") : nullptr;
   if (adjust)
     adjust(&frame, Style(), menu_ != nullptr, ExStyle(), static_cast<UINT>(layout.dpi));
   else
@@ -338,8 +372,13 @@ std::optional<std::size_t> Win32FormPeer::SlotOf(HWND control) const {
   return static_cast<std::size_t>(found - controls_.begin());
 }
 
+// As the dialog manager moves the focus: a push button that takes it
+// becomes the default one (BS_DEFPUSHBUTTON), the one DM_GETDEFID names, so
+// Enter presses the focused button as rt::ButtonForKey decides; the previous
+// default button loses that style.
+// Sent even from WM_ACTIVATE and WM_SETFOCUS: the peer handles both, so no other focus change runs meanwhile.
 void Win32FormPeer::Focus(std::optional<std::size_t> slot) {
-  if (slot && controls_[*slot]) SetFocus(controls_[*slot]);
+  if (slot && controls_[*slot]) SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[*slot]), TRUE);
 }
 
 void Win32FormPeer::Copy() {
@@ -426,10 +465,6 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case DM_GETDEFID: {
-      const auto button = ButtonForKey(design_, Key::Enter, SlotOf(GetFocus()));
-      return button ? MAKELRESULT(kFirstControlId + *button, DC_HASDEFID) : 0;
-    }
     case WM_SETFOCUS:  // not DefDlgProc's choice of control: the engine's
       Focus(form_.OnActivate());
       return 0;
@@ -445,8 +480,10 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
+      if (!ChangesThePlan(wParam, lParam)) return DefSubclassProc(window_, message, wParam, lParam);
+      [[fallthrough]];
+    case WM_SYSCOLORCHANGE:
       Relayout(layout_.dpi, nullptr);
       return DefSubclassProc(window_, message, wParam, lParam);
     case WM_SIZE:
@@ -464,9 +501,12 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left, frame.bottom - frame.top};
       return TRUE;
     }
-    case WM_DPICHANGED:
-      Relayout(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    case WM_DPICHANGED: {
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      const POINT corner{suggested.left, suggested.top};
+      Relayout(HIWORD(wParam), &corner);
       return 0;
+    }
     case WM_CLOSE:
       form_.OnCloseRequest();
       return 0;
@@ -491,7 +531,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // It is never shown, so any class will do.
 HWND HiddenOwner() {
   static const HWND owner =
-      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+      CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
   return owner;
 }
 

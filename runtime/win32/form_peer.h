@@ -10,8 +10,7 @@ namespace rt::win32 {
 // The native window of a form's peer.
 HWND WindowOf(FormPeer& peer);
 
-// The hidden window that owns every form but a modal one, and a message box
-// shown when no form is loaded.
+// The hidden window that owns every form but a modal one.
 HWND HiddenOwner();
 
 // Handles `message` for the form that takes input as a dialog does (Tab,

@@ -9,7 +9,7 @@ namespace rt {
 // code page holds every character and takes no such flag.
 std::string ToAnsi(std::u16string_view text) {
   if (text.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
   const int length = static_cast<int>(text.size());
   const DWORD flags = GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const int size = WideCharToMultiByte(CP_ACP, flags, wide, length, nullptr, 0, nullptr, nullptr);
@@ -22,7 +22,7 @@ Text FromAnsi(std::string_view ansi) {
   if (ansi.empty()) return {};
   const int length = static_cast<int>(ansi.size());
   const int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  win32::WideString wide(static_cast<std::size_t>(size), TEXT('\0'));
   MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), size);
   return Text(wide.begin(), wide.end());
 }

@@ -1,5 +1,9 @@
 // What the Windows layer's files share: the Windows headers, text as wide
 // strings, owning wrappers for handles, and functions looked up at run time.
+//
+// The build chooses the Windows headers: the system's for Pellorn.exe, the
+// tests' own Win32 for the host. Wide text is WCHAR and its literals TEXT("..."),
+// never wchar_t and L"...": wchar_t is UTF-16 only on Windows.
 #pragma once
 
 #ifndef NOMINMAX
@@ -19,11 +23,12 @@
 
 namespace rt::win32 {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows text is UTF-16");
+static_assert(sizeof(WCHAR) == sizeof(char16_t), "Windows text is UTF-16");
 
 // The runtime's text and Windows' wide strings are the same UTF-16 units.
-inline std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
-inline Text FromWide(const wchar_t* text) { return Text(text, text + lstrlenW(text)); }
+using WideString = std::basic_string<WCHAR>;
+inline WideString Wide(const Text& text) { return WideString(text.begin(), text.end()); }
+inline Text FromWide(const WCHAR* text) { return Text(text, text + lstrlenW(text)); }
 
 // The program's module: its resources, and the owner of its window classes.
 inline HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
@@ -37,7 +42,7 @@ inline COLORREF ColorRef(Colour colour) { return static_cast<COLORREF>(colour & 
 // folder only, never from the program's own, and stays loaded: what is
 // looked up in it stays in use.
 template <class F>
-F SystemFunction(const wchar_t* module, const char* name) {
+F SystemFunction(const WCHAR* module, const char* name) {
   HMODULE dll = GetModuleHandleW(module);
   if (!dll) dll = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return dll ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name))) : nullptr;

@@ -28,17 +28,51 @@ std::vector<std::string> Names(const rt::Form& form, const std::vector<std::size
   return names;
 }
 
-TEST(Stacking, PutsTheNoticeWindowsLabelsAboveTheirFrame) {
+// Screen readers list the controls from the top of the stacking order: the
+// notice window reads its two texts, "Info", then OK.
+TEST(Stacking, ReadsTheNoticeWindowInPositionOrderWithTheLabelsAboveTheirFrame) {
   const rt::Form& notice = FormOf("Orvel");
   EXPECT_EQ(Names(notice, rt::LayoutAt(notice.Design(), 96, false).stacking),
-            (std::vector<std::string>{"Command1", "Label2", "Label1", "Frame1", "by"}));
+            (std::vector<std::string>{"Label1", "Label2", "Frame1", "Command1", "by"}));
 }
 
-TEST(Stacking, KeepsTheAboutDialogInStoredOrder) {
+// The members' names lie within "Member :"'s opaque rectangle, so they stay
+// above it; everything else is read as it stands.
+TEST(Stacking, ReadsTheAboutDialogInPositionOrderWithTheNamesAboveMember) {
   const rt::Form& about = FormOf("frmAbout");
   EXPECT_EQ(Names(about, rt::LayoutAt(about.Design(), 96, false).stacking),
-            (std::vector<std::string>{"picIcon", "cmdOK", "Label1", "Line1(1)", "lblDescription", "lblTitle",
-                                      "Line1(0)", "lblDisclaimer"}));
+            (std::vector<std::string>{"picIcon", "lblTitle", "lblDescription", "Line1(1)", "Line1(0)", "cmdOK",
+                                      "Label1", "lblDisclaimer"}));
+}
+
+TEST(Stacking, IsTheSameAtEveryDpiAndContrast) {
+  for (const char* name : {"Orvel", "frmAbout"}) {
+    const rt::FormDesign& design = FormOf(name).Design();
+    for (int dpi : {96, 120, 144, 192}) {
+      EXPECT_EQ(rt::LayoutAt(design, dpi, true).stacking, rt::LayoutAt(design, 96, false).stacking) << name << dpi;
+    }
+  }
+}
+
+TEST(ReadingOrder, GoesTopToBottomThenLeftToRightWithFramesChildrenAtTheirPlaceOnTheForm) {
+  using rt::ControlKind;
+  const rt::FormDesign design{
+      .name = "Read", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
+      .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
+      .controls = {
+          {.name = "low", .kind = ControlKind::Label, .left = 0, .top = 900, .width = 100, .height = 100},
+          {.name = "Box", .kind = ControlKind::Frame, .left = 1000, .top = 100, .width = 900, .height = 900},
+          {.name = "inBox", .kind = ControlKind::Label, .container = "Box", .left = 0, .top = 500, .width = 10,
+           .height = 10},  // at 600 on the form
+          {.name = "menu", .kind = ControlKind::Menu},
+          {.name = "right", .kind = ControlKind::Label, .left = 500, .top = 100, .width = 100, .height = 100},
+          {.name = "left", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
+          {.name = "rule", .kind = ControlKind::Line, .from = {2000, 550}, .to = {10, 550}},
+          {.name = "tie", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
+      }};
+  const rt::Form form(design);
+  EXPECT_EQ(Names(form, rt::ReadingOrder(design)),
+            (std::vector<std::string>{"left", "tie", "right", "Box", "rule", "inBox", "low"}));
 }
 
 // Whatever the design's order: each control a frame holds lies above it, and
@@ -66,6 +100,57 @@ TEST(Stacking, PutsEveryFrameBelowWhatItHoldsInAnyOrder) {
   EXPECT_LT(rank(4), rank(5)) << "the rest keeps its stored order";
 }
 
+struct CoverCase {
+  const char* what;  // the case's name
+  rt::FormDesign design;
+  std::vector<std::string> stacking;  // top first
+};
+
+class Covering : public testing::TestWithParam<CoverCase> {};
+
+TEST_P(Covering, PutsEveryControlBelowWhatItCovers) {
+  const CoverCase& c = GetParam();
+  const rt::Form form(c.design);
+  EXPECT_EQ(Names(form, rt::LayoutAt(c.design, 96, false).stacking), c.stacking) << c.what;
+}
+
+rt::FormDesign Design(std::vector<rt::ControlDesign> controls) {
+  return {.name = "Cover", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
+          .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
+          .controls = std::move(controls)};
+}
+
+using rt::ControlKind;
+INSTANTIATE_TEST_SUITE_P(
+    Designs, Covering,
+    testing::Values(
+        CoverCase{"NestedFramesByContainerAlone",
+                  Design({{.name = "Outer", .kind = ControlKind::Frame},
+                          {.name = "Inner", .kind = ControlKind::Frame, .container = "Outer"},
+                          {.name = "x", .kind = ControlKind::Label, .container = "Inner"}}),
+                  {"x", "Inner", "Outer"}},
+        CoverCase{"ALabelWithinALargerOneReadAfterIt",
+                  Design({{.name = "big", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 900, .height = 900},
+                          {.name = "after", .kind = ControlKind::Label, .left = 1000, .top = 200, .width = 10,
+                           .height = 10},
+                          {.name = "small", .kind = ControlKind::Label, .left = 100, .top = 300, .width = 10,
+                           .height = 10}}),
+                  {"after", "small", "big"}},
+        CoverCase{"OverlappingWithoutContainmentAsRead",
+                  Design({{.name = "b", .kind = ControlKind::Label, .left = 50, .top = 50, .width = 100, .height = 100},
+                          {.name = "a", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 100, .height = 100}}),
+                  {"a", "b"}},
+        CoverCase{"TheSameRectangleAsRead",
+                  Design({{.name = "one", .kind = ControlKind::Label, .width = 100, .height = 100},
+                          {.name = "two", .kind = ControlKind::Label, .width = 100, .height = 100}}),
+                  {"one", "two"}},
+        CoverCase{"AFrameAndAChildThatEnclosesItEachOnce",
+                  Design({{.name = "F", .kind = ControlKind::Frame, .left = 100, .top = 100, .width = 10, .height = 10},
+                          {.name = "huge", .kind = ControlKind::Label, .container = "F", .left = -100, .top = -100,
+                           .width = 900, .height = 900}}),
+                  {"huge", "F"}}),
+    [](const testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.what); });
+
 struct ColourCase {
   std::string control;  // "Form.name" or "Form.name(index)"
   rt::Colour normal, highContrast;
@@ -88,14 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
     BothForms, ControlColour,
     testing::Values(
         // The design's black text, which a dark high-contrast face would swallow.
-        ColourCase{"frmAbout.lblTitle", 0x000000, sc::kWindowText},
-        ColourCase{"frmAbout.lblDescription", 0x000000, sc::kWindowText},
-        ColourCase{"frmAbout.lblDisclaimer", 0x000000, sc::kWindowText},
+        ColourCase{"frmAbout.lblTitle", 0x000000, sc::kButtonText},
+        ColourCase{"frmAbout.lblDescription", 0x000000, sc::kButtonText},
+        ColourCase{"frmAbout.lblDisclaimer", 0x000000, sc::kButtonText},
         // Text without a colour of its own: the system's either way.
-        ColourCase{"frmAbout.Label1", sc::kButtonText, sc::kWindowText},
-        ColourCase{"Orvel.Label2", sc::kButtonText, sc::kWindowText},
-        ColourCase{"Orvel.Frame1", sc::kButtonText, sc::kWindowText},
-        ColourCase{"Orvel.About(1)", sc::kButtonText, sc::kWindowText},
+        ColourCase{"frmAbout.Label1", sc::kButtonText, sc::kButtonText},
+        ColourCase{"Orvel.Label2", sc::kButtonText, sc::kButtonText},
+        ColourCase{"Orvel.Frame1", sc::kButtonText, sc::kButtonText},
+        ColourCase{"Orvel.About(1)", sc::kButtonText, sc::kButtonText},
         // The engraved separator: dark line to the shadow, light one to the highlight.
         ColourCase{"frmAbout.Line1(1)", 0x808080, sc::kButtonShadow},
         ColourCase{"frmAbout.Line1(0)", 0xFFFFFF, sc::kButtonHighlight}),

@@ -173,15 +173,20 @@ class Operations(unittest.TestCase):
                               "MultiByteToWideChar"}, used["kernel32.dll"])
         self.assertIn("MessageBoxW", used["user32.dll"])
 
-    def test_program_start_and_file_search_look_up_the_redirection_switch(self):
-        # A 32-bit program on 64-bit Windows sees a stand-in for the system
-        # folder unless it turns redirection off; those functions are missing
-        # on 32-bit Windows, so they are looked up by name, not imported.
+    def test_program_start_and_file_search_reach_the_system_folder_through_sysnative(self):
+        # A 32-bit program on 64-bit Windows that names the system folder gets
+        # the 32-bit one; it names the folder itself through the Sysnative
+        # alias, and never turns redirection off (that would also redirect
+        # the DLLs loaded meanwhile). The functions it needs are on Windows 7.
         probe = pefile.PE(PROBE)
         with open(PROBE, "rb") as f:
             data = f.read()
+        self.assertIn("Sysnative\\".encode("utf-16-le"), data)
+        self.assertIn("System32\\".encode("utf-16-le"), data)
+        self.assertLessEqual({"IsWow64Process", "GetSystemWindowsDirectoryW", "CompareStringOrdinal"},
+                             imports(probe)["kernel32.dll"])
         for name in ("Wow64DisableWow64FsRedirection", "Wow64RevertWow64FsRedirection"):
-            self.assertIn(name.encode() + b"\0", data)
+            self.assertNotIn(name.encode(), data)
             self.assertNotIn(name, imports(probe).get("kernel32.dll", set()))
 
 

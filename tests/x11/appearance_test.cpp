@@ -14,16 +14,26 @@ namespace {
 
 const std::string kHighContrast = "Pellorn.highContrast:\ttrue\n";
 
+// The published order is the stacking order, top first: the reading order,
+// with the labels above their frame.
 TEST(Stacking, TheNoticeWindowDrawsItsLabelsAboveTheFrame) {
   Session s;
   EXPECT_EQ(ControlOrder(s.notice),
-            (std::vector<std::string>{"Command1", "Label2", "Label1", "Frame1", "by", "About(1)"}));
+            (std::vector<std::string>{"Label1", "Label2", "Frame1", "Command1", "by", "About(1)"}));
   const auto controls = Controls(s.notice);
   const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
   for (const char* label : {"Label1", "Label2"}) {
     const Rect r = controls.at(label).rect;
     EXPECT_GT(InkPixels(s.notice, {r.x, r.y + s.menuHeight, r.w, r.h}, face), 50) << label << " inside the frame";
   }
+}
+
+TEST(Stacking, TheAboutDialogIsStackedInReadingOrderWithTheNamesAboveMember) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  EXPECT_EQ(ControlOrder(about), (std::vector<std::string>{"picIcon", "lblTitle", "lblDescription", "Line1(1)",
+                                                           "Line1(0)", "cmdOK", "Label1", "lblDisclaimer"}));
 }
 
 // Counts the ink of a control's text against what lies behind it: the form's

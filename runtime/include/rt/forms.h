@@ -135,9 +135,9 @@ class Form {
   // Raises rt::Error (InvalidArgument) when the form has no such control.
   std::size_t ControlSlot(std::string_view name, int index = -1) const;
 
-  // The visible texts of the form's labels in reading order (top to bottom,
-  // then left to right), each line ended by `lineEnd`: what copying the
-  // window puts on the clipboard.
+  // The visible texts of the form's labels in reading order
+  // (rt::ReadingOrder: top to bottom, then left to right), each line ended
+  // by `lineEnd`: what copying the window puts on the clipboard.
   Text CopyText(std::u16string_view lineEnd);
 
   // Called by the platform peer. Clicks on a disabled form, a hidden control

@@ -20,7 +20,6 @@ struct PixelRect {
 // its own palette for them, a high-contrast one included.
 namespace system_colour {
 constexpr Colour kFlag = 0x80000000;
-constexpr Colour kWindowText = kFlag | 8;        // COLOR_WINDOWTEXT
 constexpr Colour kButtonFace = kFlag | 15;       // COLOR_BTNFACE
 constexpr Colour kButtonShadow = kFlag | 16;     // COLOR_BTNSHADOW
 constexpr Colour kButtonText = kFlag | 18;       // COLOR_BTNTEXT
@@ -52,16 +51,22 @@ struct FormLayout {
   std::vector<PixelRect> controls;
   std::vector<int> fontPixels;  // by slot: the control's font height in pixels (the em)
   // By slot: the colour a control's text or a line is drawn in. Under high
-  // contrast every design colour yields to the system's: text to the window
-  // text colour, a dark line to the shadow colour, a light one to the
-  // highlight colour. Otherwise the design's colour stands, and text without
-  // one takes the button text colour.
+  // contrast every design colour yields to the system's: text, which lies on
+  // the button face, to the button text colour, a dark line to the shadow
+  // colour, a light one to the highlight colour. Otherwise the design's
+  // colour stands, and text without one takes the button text colour.
   std::vector<Colour> colours;
   // Every control but the menus, from the top of the stacking order to its
-  // bottom: the stored order, except that each frame lies below every
-  // control it holds.
+  // bottom: the reading order, except that a control lies below every one
+  // it covers (a frame below what it holds, a label below a label within
+  // its rectangle), right below the last of them. Screen readers list a
+  // window's children in this order.
   std::vector<std::size_t> stacking;
 };
+
+// Every control but the menus in reading order: top to bottom, then left to
+// right, by their positions on the form; ties in stored order.
+std::vector<std::size_t> ReadingOrder(const FormDesign& design);
 
 // The icon's side at a DPI: 32 at 96, 48 at 144, 64 at 192.
 int IconSizeAt(int dpi);

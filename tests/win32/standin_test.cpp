@@ -1,0 +1,115 @@
+// The stand-in Win32's own dialog manager, which the layer's forms may be
+// created through: an in-memory template read as documented.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "standin.h"
+
+namespace {
+
+// A template: a dialog with DS_SETFONT, then a push button and a static
+// control, each DWORD aligned, with their class ordinals and titles.
+std::vector<WORD> Template() {
+  std::vector<WORD> t;
+  const auto dword = [&](DWORD v) { t.push_back(static_cast<WORD>(v)), t.push_back(static_cast<WORD>(v >> 16)); };
+  const auto string = [&](std::u16string_view s) {
+    for (char16_t c : s) t.push_back(c);
+    t.push_back(0);
+  };
+  dword(WS_POPUP | WS_CAPTION | DS_SETFONT | DS_ABSALIGN);
+  dword(WS_EX_DLGMODALFRAME);
+  t.push_back(2);  // cdit
+  for (short v : {10, 20, 100, 50}) t.push_back(static_cast<WORD>(v));
+  t.push_back(0), t.push_back(0);  // no menu, the default class
+  string(u"Title");
+  t.push_back(8);
+  string(u"Segoe UI");
+  const struct {
+    DWORD style;
+    WORD id, atom;
+    std::u16string_view text;
+  } items[] = {{WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 100, 0x0080, u"OK"}, {WS_VISIBLE | SS_LEFT, 101, 0x0082, u"Text"}};
+  for (const auto& item : items) {
+    if (t.size() % 2) t.push_back(0);
+    dword(item.style);
+    dword(WS_EX_CLIENTEDGE);  // not used for controls
+    for (short v : {4, 4, 40, 14}) t.push_back(static_cast<WORD>(v));
+    t.push_back(item.id);
+    t.push_back(0xFFFF), t.push_back(item.atom);
+    string(item.text);
+    t.push_back(0);  // no creation data
+  }
+  return t;
+}
+
+INT_PTR CALLBACK TakeFocus(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+TEST(StandinDialogs, ATemplatesControlsAreMadeInItsOrderWithTheDialogsFontAndTheFocusOnTheFirstTabStop) {
+  standin::Reset();
+  const std::vector<WORD> t = Template();
+  const int gdi = standin::LiveGdiObjects();
+  const HWND dialog =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(t.data()), nullptr, &TakeFocus, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(standin::TextOf(dialog), u"Title");
+  EXPECT_EQ(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0)
+      << "the template's extended style is not used to create the dialog (DLGTEMPLATE)";
+  const auto children = standin::Children(dialog);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(GetDlgCtrlID(children[0]), 100) << "the first item on top";
+  EXPECT_EQ(standin::ClassOf(children[0]), u"BUTTON");
+  EXPECT_EQ(standin::ClassOf(children[1]), u"STATIC");
+  EXPECT_EQ(standin::TextOf(children[1]), u"Text");
+  EXPECT_EQ(GetWindowLongPtrW(children[0], GWL_EXSTYLE), 0);
+  EXPECT_EQ(std::u16string(standin::LogFontOf(standin::FontOf(children[1])).lfFaceName), u"Segoe UI");
+  EXPECT_EQ(GetFocus(), children[0]);
+  DestroyWindow(dialog);
+  EXPECT_EQ(standin::LiveGdiObjects(), gdi) << "the dialog's font stays";
+}
+
+// Groups run from a control with WS_GROUP to the next one, round the list;
+// the arrow keys move within the focused control's group, past hidden and
+// disabled controls, and the push button they reach becomes the default one.
+TEST(StandinDialogs, TheArrowKeysMoveTheFocusWithinItsGroupOnly) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND dialog =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &TakeFocus, 0);
+  ASSERT_TRUE(dialog);
+  const auto child = [dialog](const WCHAR* kind, DWORD style, int id) {
+    return CreateWindowExW(0, kind, TEXT("x"), WS_CHILD | style, 0, 0, 10, 10, dialog,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  // Each new child goes on top: made from the bottom up, so that the
+  // z-order reads a to g.
+  const HWND g = child(TEXT("BUTTON"), WS_VISIBLE | WS_GROUP, 7);
+  const HWND f = child(TEXT("BUTTON"), WS_VISIBLE, 6);
+  child(TEXT("BUTTON"), WS_VISIBLE | WS_DISABLED, 5);
+  const HWND d = child(TEXT("STATIC"), WS_VISIBLE | WS_GROUP, 4);
+  child(TEXT("BUTTON"), 0, 3);  // hidden
+  const HWND b = child(TEXT("BUTTON"), WS_VISIBLE, 2);
+  const HWND a = child(TEXT("BUTTON"), WS_VISIBLE | WS_GROUP | WS_TABSTOP, 1);
+  ASSERT_EQ(standin::Children(dialog).front(), a);
+  const struct {
+    HWND from;
+    BOOL previous;
+    HWND to;
+  } cases[] = {{a, FALSE, b}, {b, FALSE, a}, {a, TRUE, b}, {b, TRUE, a}, {d, FALSE, f},
+               {f, FALSE, d}, {d, TRUE, f}, {f, TRUE, d}, {g, FALSE, g}, {g, TRUE, g}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, c.from, c.previous), c.to)
+        << GetDlgCtrlID(c.from) << (c.previous ? " back" : " on");
+
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(a), TRUE);
+  ASSERT_EQ(GetFocus(), a);
+  MSG down{a, WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &down));
+  EXPECT_EQ(GetFocus(), b);
+  EXPECT_EQ(standin::DefaultIdOf(dialog), 2) << "WM_NEXTDLGCTL sets the default control identifier";
+  EXPECT_EQ(GetWindowLongW(b, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongW(a, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  DestroyWindow(dialog);
+}
+
+}  // namespace
