@@ -2754,9 +2754,11 @@ BOOL RemoveWindowSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id) {
   const auto found = std::find_if(w->subclasses.begin(), w->subclasses.end(),
                                   [&](const Subclass& s) { return s.proc == proc && s.id == id; });
   if (found == w->subclasses.end()) return FALSE;
+  const auto index = static_cast<std::size_t>(found - w->subclasses.begin());
   w->subclasses.erase(found);
+  // A call in progress below the removed one goes on to the same next one.
   for (auto& [h, below] : chain)
-    if (h == window && below > static_cast<std::size_t>(found - w->subclasses.begin())) --below;
+    if (h == window && below > index) --below;
   return TRUE;
 }
 BOOL GetWindowSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR* data) {
