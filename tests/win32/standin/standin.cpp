@@ -1991,7 +1991,10 @@ BOOL DestroyWindow(HWND window) {
     for (HWND other : std::vector<HWND>(M().topLevel))
       if (Find(other) && Find(other)->owner == window) DestroyWindow(other);
   if (!Find(window)) return TRUE;
-  if (Find(window)->style & WS_VISIBLE) ShowWindow(window, SW_HIDE);
+  // Hidden as SetWindowPos hides, which is no ShowWindow call of the program's.
+  if (Find(window)->style & WS_VISIBLE)
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!Find(window)) return TRUE;
   if (M().focus && Within(M().focus, window)) SetFocusTo(nullptr);
   if (M().active == window) ActivateNext(window);
   SendDestroy(window);
