@@ -78,6 +78,17 @@ TEST_F(Input, EscOnTheNoticeWindowDoesNothing) {
   EXPECT_EQ(GetFocus(), Control(rt::Instance<Orvel>(), "Command1"));
 }
 
+TEST_F(Input, TabAndShiftTabKeepTheFocusOnTheOneButton) {
+  Start();
+  OpenAbout();
+  const HWND ok = Control(rt::Instance<frmAbout>(), "cmdOK");
+  for (const int modifiers : {standin::None, standin::Shift}) {
+    Press(VK_TAB, modifiers);
+    EXPECT_EQ(GetFocus(), ok);
+  }
+  EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded());
+}
+
 TEST_F(Input, SpaceOnOkEndsTheProgramToo) {
   Start();
   Press(VK_SPACE);

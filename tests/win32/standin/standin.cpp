@@ -2036,7 +2036,10 @@ BOOL DestroyWindow(HWND window) {
     for (HWND other : std::vector<HWND>(M().topLevel))
       if (Find(other) && Find(other)->owner == window) DestroyWindow(other);
   if (!Find(window)) return TRUE;
-  if (Find(window)->style & WS_VISIBLE) ShowWindow(window, SW_HIDE);
+  // Hidden as SetWindowPos hides, which is no ShowWindow call of the program's.
+  if (Find(window)->style & WS_VISIBLE)
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!Find(window)) return TRUE;
   if (M().focus && Within(M().focus, window)) SetFocusTo(nullptr);
   if (M().active == window) ActivateNext(window);
   SendDestroy(window);
@@ -2849,9 +2852,11 @@ BOOL RemoveWindowSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id) {
   const auto found = std::find_if(w->subclasses.begin(), w->subclasses.end(),
                                   [&](const Subclass& s) { return s.proc == proc && s.id == id; });
   if (found == w->subclasses.end()) return FALSE;
+  const auto index = static_cast<std::size_t>(found - w->subclasses.begin());
   w->subclasses.erase(found);
+  // A call in progress below the removed one goes on to the same next one.
   for (auto& [h, below] : chain)
-    if (h == window && below > static_cast<std::size_t>(found - w->subclasses.begin())) --below;
+    if (h == window && below > index) --below;
   return TRUE;
 }
 BOOL GetWindowSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR* data) {
