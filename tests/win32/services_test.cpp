@@ -3,6 +3,8 @@
 // tests' own cases, and frmAbout::StartSysInfo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "about/frmabout.h"
 #include "app/identity.h"
 #include "getkeyvalue_cases.h"
@@ -16,18 +18,39 @@
 
 namespace {
 
-void CopyKey(HKEY root, const std::u16string& path, const rt::host::HiveKey& key) {
-  if (!path.empty()) standin::AddKey(root, path, key.readOnly);
-  for (const auto& [name, value] : key.values) standin::SetValue(root, path, name, value.type, value.data);
-  for (const auto& [name, sub] : key.subkeys) CopyKey(root, path.empty() ? name : path + u"\\" + name, *sub);
+// The keys and values these tests read, each under HKEY_LOCAL_MACHINE.
+struct Copied {
+  std::u16string key;
+  std::u16string value;
+};
+const Copied kCopied[] = {{u"SOFTWARE\\Test", u"V"},
+                          {u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", u"PATH"},
+                          {u"SOFTWARE\\Microsoft\\Shared Tools Location", u"MSINFO"}};
+
+rt::host::KeyPath PathOf(std::u16string_view key) {
+  rt::host::KeyPath path{rt::host::FoldCase(u"HKEY_LOCAL_MACHINE")};
+  for (std::size_t at = 0; at <= key.size();) {
+    const std::size_t end = std::min(key.find(u'\\', at), key.size());
+    path.push_back(rt::host::FoldCase(key.substr(at, end - at)));
+    at = end + 1;
+  }
+  return path;
 }
 
 // The stand-in's registry made from .reg text, read by the host's parser:
-// text values arrive in UTF-16LE, as Windows keeps them.
+// text values arrive in UTF-16LE, as Windows keeps them. What the parser
+// made of the keys and values above is copied, read-only marks included.
 void LoadRegistry(const std::string& regText) {
   rt::host::LoadHiveText(regText, "fixture.reg");
-  for (const auto& root : rt::host::kRootKeys)
-    CopyKey(reinterpret_cast<HKEY>(root.handle), u"", *rt::host::LoadedHive().Find({rt::host::FoldCase(root.name)}));
+  const rt::host::Hive& hive = rt::host::LoadedHive();
+  const auto root = reinterpret_cast<HKEY>(rt::reg::kLocalMachine);
+  for (const Copied& c : kCopied) {
+    const auto key = hive.Find(PathOf(c.key));
+    if (!key) continue;
+    standin::AddKey(root, c.key, hive.IsReadOnly(*key));
+    if (const auto value = hive.Value(*key, rt::host::FoldCase(c.value)))
+      standin::SetValue(root, c.key, c.value, value->type, std::string(value->data));
+  }
 }
 
 class Services : public testing::Test {
