@@ -46,6 +46,7 @@ class VirtualDisplay {
   pid_t windowManager_ = -1;
   std::string windowManagerName_;
   std::string name_;
+  std::string home_;  // HOME of everything on the display
   Display* display_ = nullptr;
   Display* listener_ = nullptr;
 };
