@@ -102,7 +102,7 @@ def copy_tree(root, scratch):
 def failed_tests(output):
     """The names of the failing tests in CMD's output, the first gtest cases before whole CTest tests."""
     names = []
-    for match in re.finditer(r"^\[  FAILED  \] ([\w/.]+)", output, re.M):
+    for match in re.finditer(r"^\[  FAILED  \] ([A-Za-z_][\w/]*\.[\w/.]+)", output, re.M):
         if match.group(1) not in names:
             names.append(match.group(1))
     for match in re.finditer(r"^\s*\d+ - (\S+) \((?:Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|"

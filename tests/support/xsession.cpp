@@ -677,6 +677,16 @@ unsigned long PixelAt(Window w, int x, int y) {
   return pixel;
 }
 
+std::vector<unsigned long> Pixels(Window w, const Rect& area) {
+  Display* d = VirtualDisplay::Get().display();
+  XImage* image = XGetImage(d, w, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
+  std::vector<unsigned long> pixels;
+  for (int y = 0; image && y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) pixels.push_back(XGetPixel(image, x, y));
+  if (image) XDestroyImage(image);
+  return pixels;
+}
+
 int InkPixels(Window w, const Rect& area, unsigned long background) {
   Display* d = VirtualDisplay::Get().display();
   XImage* image = XGetImage(d, w, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);

@@ -161,5 +161,7 @@ void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 // Counts the pixels of `area` (window coordinates) that differ from `background`.
 int InkPixels(Window w, const Rect& area, unsigned long background);
 unsigned long PixelAt(Window w, int x, int y);
+// The pixels of `area` (window coordinates), row by row.
+std::vector<unsigned long> Pixels(Window w, const Rect& area);
 
 }  // namespace xtest

@@ -298,6 +298,7 @@ TEST(XftDpi, IsANumberFrom24To960) {
       {"1e308", std::nullopt},  {"-1e308", std::nullopt},  {"inf", std::nullopt},  {"-inf", std::nullopt},
       {"nan", std::nullopt},    {"", std::nullopt},        {"dpi", std::nullopt},  {nullptr, std::nullopt},
       {"1e-308", std::nullopt}, {"9223372036854775808", std::nullopt},
+      {"23.4", std::nullopt},   {"23.5", 24},              {"960.4", 960},         {"960.5", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(rt::host::DpiFromResource(c.text), c.dpi) << (c.text ? c.text : "(none)");
