@@ -172,6 +172,24 @@ TEST(Colours, TheSeparatorHasThePlansColours) {
   ExpectLineColours(about, 0x808080, 0xFFFFFF);  // High Contrast Black's shadow and highlight
 }
 
+// The default button (the About dialog's OK) has a dark frame all round, as
+// on Windows; the notice window's OK, which is not a default button, keeps
+// its light top edge.
+TEST(DefaultButton, HasADarkFrame) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  const auto black = [](const std::vector<unsigned long>& pixels) {
+    return std::count(pixels.begin(), pixels.end(), 0x000000ul);
+  };
+  const Rect ok = Controls(about).at("cmdOK").rect;
+  EXPECT_TRUE(WaitFor([&] {
+    return black(Pixels(about, {ok.x, ok.y, ok.w, 1})) == ok.w && black(Pixels(about, {ok.x, ok.y, 1, ok.h})) == ok.h;
+  }));
+  const Rect command1 = Controls(s.notice).at("Command1").rect;
+  EXPECT_LT(black(Pixels(s.notice, {command1.x, command1.y + s.menuHeight, command1.w, 1})), command1.w);
+}
+
 // The probe's form names a control it does not have when its button is
 // clicked, or in its Load with FAULT_IN=load.
 class EscapedError : public testing::TestWithParam<std::string> {};

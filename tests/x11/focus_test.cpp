@@ -167,7 +167,7 @@ TEST(Copy, CtrlCOrCtrlInsertPutsTheVisibleTextsOnTheClipboard) {
   ASSERT_TRUE(WaitFocus(about));
   Type("c", true);
   EXPECT_EQ(ClipboardText(),
-            "Pellorn\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
+            kTitle + "\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
   EXPECT_TRUE(run.program.Running());
 }
 

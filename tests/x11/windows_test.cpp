@@ -86,9 +86,9 @@ TEST(AboutDialog, OpensFromTheMenuWithCaptionAndTitleSetAtLoad) {
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
   EXPECT_EQ(StringProperty(about, "_NET_WM_NAME"), kAbout);
-  EXPECT_EQ(StringProperty(about, "WM_NAME"), "\xC0 propos de Pellorn");  // ICCCM STRING is Latin-1
+  EXPECT_EQ(StringProperty(about, "WM_NAME"), rt::ToLatin1(rt::FromUtf8(kAbout)));  // ICCCM STRING is Latin-1
   auto controls = Controls(about);
-  EXPECT_EQ(controls["lblTitle"].caption, "Pellorn");
+  EXPECT_EQ(controls["lblTitle"].caption, kTitle);
   EXPECT_EQ(controls["lblDescription"].caption, "This Companie Was ReCreat when I start cracking...");
   EXPECT_EQ(controls["lblDisclaimer"].caption, "Member :");
   EXPECT_EQ(controls["Label1"].caption, "Kestrimo and Drubwell");
