@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MenuKeys{"AltThenSpace", {"Alt_L", "space"}, true}, MenuKeys{"F10ThenDown", {"F10", "Down"}, true},
                     MenuKeys{"RightAltThenEnter", {"Alt_R", "Return"}, true},
                     MenuKeys{"F10ThenKeypadEnter", {"F10", "KP_Enter"}, true},
+                    MenuKeys{"F10ThenKeypadDown", {"F10", "KP_Down"}, true},
                     MenuKeys{"RightAltTwice", {"Alt_R", "Alt_R"}, false},
                     MenuKeys{"F10ThenEscape", {"F10", "Escape"}, false},
                     MenuKeys{"F10Twice", {"F10", "F10"}, false}, MenuKeys{"AltTwice", {"Alt_L", "Alt_L"}, false}),

@@ -86,7 +86,9 @@ TEST(AboutDialog, OpensFromTheMenuWithCaptionAndTitleSetAtLoad) {
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
   EXPECT_EQ(StringProperty(about, "_NET_WM_NAME"), kAbout);
-  EXPECT_EQ(StringProperty(about, "WM_NAME"), rt::ToLatin1(rt::FromUtf8(kAbout)));  // ICCCM STRING is Latin-1
+  // ICCCM STRING is Latin-1; a name Latin-1 cannot hold goes as UTF8_STRING.
+  const bool latin1 = rt::FitsLatin1(rt::FromUtf8(kAbout));
+  EXPECT_EQ(StringProperty(about, "WM_NAME"), latin1 ? rt::ToLatin1(rt::FromUtf8(kAbout)) : kAbout);
   auto controls = Controls(about);
   EXPECT_EQ(controls["lblTitle"].caption, kTitle);
   EXPECT_EQ(controls["lblDescription"].caption, "This Companie Was ReCreat when I start cracking...");
