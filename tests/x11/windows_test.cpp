@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "about/frmabout.h"
 #include "app/identity.h"
@@ -73,6 +76,40 @@ TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
   EXPECT_EQ(reinterpret_cast<const long*>(motif.data())[2], 0) << "no decorations";
   EXPECT_FALSE(StringProperty(s.notice, "_NET_WM_ICON").empty());
   EXPECT_FALSE(StringProperty(s.notice, "WM_CLIENT_MACHINE").empty()) << "beside _NET_WM_PID";
+}
+
+// The notice window's OK as a run with `home` as HOME draws it, once it
+// shows the focus (a dotted line along its top).
+std::vector<unsigned long> FocusedOk(const std::string& home) {
+  Program program(PELLORN_BINARY, {"HOME=" + home});
+  const Window notice = WaitWindow(program.pid(), kNotice);
+  if (!notice || !WaitFocus(notice)) return {};
+  const auto controls = Controls(notice);
+  Rect r = controls.at("Command1").rect;
+  r.y -= controls.at("About(1)").rect.y;  // below the menu bar
+  std::vector<unsigned long> pixels;
+  WaitFor([&] {
+    pixels = Pixels(notice, r);
+    const long dots = std::count(pixels.begin(), pixels.begin() + r.w, 0x000000ul);
+    return dots > 0 && dots < r.w;
+  });
+  return pixels;
+}
+
+// FLTK's preference files are not read: a user's option that would hide
+// the focus leaves the OK button as it is drawn without it.
+TEST(NoticeWindow, FltksPreferenceFilesAreNotRead) {
+  const std::vector<unsigned long> plain = FocusedOk(std::getenv("HOME"));
+  std::string home = (std::filesystem::temp_directory_path() / "pellorn-prefs-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(home.data()));
+  std::filesystem::create_directories(home + "/.fltk/fltk.org");
+  std::ofstream(home + "/.fltk/fltk.org/fltk.prefs")
+      << "; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[options]\n"
+         "OptionVisibleFocus:0\n";
+  const std::vector<unsigned long> withPreferences = FocusedOk(home);
+  std::filesystem::remove_all(home);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_TRUE(withPreferences == plain);
 }
 
 TEST(NoticeWindow, OkEndsTheProgramWithStatusZero) {
