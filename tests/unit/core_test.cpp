@@ -191,6 +191,11 @@ TEST(Icon, ScalesSmoothlyKeepingTransparentEdgesAndSolidColour) {
   EXPECT_GT(edge >> 24, 0u);
   EXPECT_LT(edge >> 24, 0xFFu) << "a blended edge, not a hard one";
   EXPECT_EQ(edge & 0x00FFFFFF, 0x00FF0000u) << "the clear pixels lend it no black";
+  // Masked pixels of an icon keep their colour: a clear white one lends none either.
+  const rt::Image beside{2, 1, {0xFFFF0000, 0x00FFFFFF}};
+  const std::uint32_t blend = rt::ScaleImage(beside, 4).argb[1];
+  EXPECT_GT(blend >> 24, 0u);
+  EXPECT_EQ(blend & 0x00FFFFFF, 0x00FF0000u) << "the clear pixels lend it no white";
   EXPECT_EQ(rt::ScaleImage(rt::Image{1, 2, {0xFFFFFFFF, 0x00000000}}, 4).argb[2 * 4] >> 24, 0x40u)
       << "a quarter of 255, rounded";
 
