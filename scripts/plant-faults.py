@@ -137,8 +137,14 @@ def main():
     parser.add_argument("--command", default="make test", help="what to run for each fault (default: make test)")
     parser.add_argument("--only", nargs="+", metavar="ID", help="plant only these faults")
     parser.add_argument("--jobs", type=int, help="parallel jobs for the builds and the tests")
-    parser.add_argument("files", nargs="+", metavar="FILE.json")
+    parser.add_argument("files", nargs="*", metavar="FILE.json")
     args = parser.parse_args()
+    # "--only A B faults.json": the fault files that follow the ids are files.
+    if args.only:
+        args.files = [name for name in args.only if name.endswith(".json") and os.path.isfile(name)] + args.files
+        args.only = [name for name in args.only if name not in args.files]
+    if not args.files:
+        parser.error("no FILE.json")
 
     root = repo_root()
     faults = load_faults(args.files)
