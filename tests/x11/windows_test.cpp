@@ -187,7 +187,10 @@ TEST(AboutDialog, NoticeWindowTakesNoInputWhileItIsOpen) {
 
   // A key typed at the notice window goes to the modal dialog, as Windows hands
   // the activation of a disabled owner to its modal popup; Command1 never sees it.
-  Key(s.notice, "Return");
+  // It is typed at once, so it reaches the notice window before the program
+  // can hand the focus on.
+  XSetInputFocus(VirtualDisplay::Get().display(), s.notice, RevertToPointerRoot, CurrentTime);
+  Type("Return");
   EXPECT_TRUE(s.program.Running()) << "the notice window's OK took the key";
   ASSERT_TRUE(WaitGone(s.program.pid(), kAbout));
   ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
