@@ -8,7 +8,7 @@ export CTEST_PARALLEL_LEVEL := $(JOBS)
 # The builds' own makes say nothing about entering and leaving folders.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test test-host test-sanitize test-fuzz test-windows windows dist fuzz bench bench-hive clean
+.PHONY: all build run test test-host test-configured test-sanitize test-fuzz test-windows windows dist fuzz bench bench-hive clean
 
 all: build
 
@@ -22,10 +22,15 @@ run:
 	  { cmake --preset run && cmake --build --preset run; } >build-run/build.log 2>&1 || { cat build-run/build.log; exit 1; }
 	@scripts/run.sh build-run/bin/Pellorn
 
-test: test-host test-sanitize test-fuzz test-windows
+test: test-host test-configured test-sanitize test-fuzz test-windows
 
 test-host:
 	@$(DEPS) host test && cmake --workflow --preset host
+
+# The unit tests and the window tests that show the address and the title,
+# in a build with a distributor's address and a long title.
+test-configured:
+	@$(DEPS) host test && cmake --workflow --preset configured
 
 test-sanitize:
 	@$(DEPS) host test && cmake --workflow --preset sanitize
@@ -57,4 +62,4 @@ bench-hive:
 	@$(DEPS) host test && cmake --preset host >/dev/null && cmake --build --preset bench-hive >/dev/null && build/bin/hive_load $${HIVE_MIB:-64}
 
 clean:
-	rm -rf build build-run build-sanitize build-fuzz build-windows
+	rm -rf build build-run build-configured build-sanitize build-fuzz build-windows

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -38,9 +39,15 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  for (const auto& e : env) environment.push_back(e);
+  // `env` wins over this process's environment: a program reads the first
+  // of two entries with the same name.
+  std::vector<std::string> environment = env;
+  const auto given = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.starts_with(name); });
+  };
+  for (char** e = environ; *e; ++e)
+    if (!given(*e)) environment.emplace_back(*e);
   std::vector<char*> envp;
   for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
@@ -82,6 +89,16 @@ VirtualDisplay& VirtualDisplay::Get() {
 }
 
 VirtualDisplay::VirtualDisplay() {
+  // The programs on this display, window managers included, read no
+  // settings of the user's and write nothing into the user's home (openbox
+  // keeps its log there): they get an empty home of their own.
+  std::string home = (std::filesystem::temp_directory_path() / "pellorn-home-XXXXXX").string();
+  if (!mkdtemp(home.data())) throw std::runtime_error("no home for the test display");
+  home_ = home;
+  setenv("HOME", home_.c_str(), 1);
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS",
+                               "FONTCONFIG_FILE", "FONTCONFIG_PATH", "XENVIRONMENT", "XAUTHORITY"})
+    unsetenv(variable);
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
   const std::string fd = std::to_string(fds[1]);
@@ -136,6 +153,8 @@ VirtualDisplay::~VirtualDisplay() {
     kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
 }
 
 void VirtualDisplay::SetDpi(int dpi, const std::string& more) {
@@ -149,10 +168,10 @@ void VirtualDisplay::SetDpi(int dpi, const std::string& more) {
 
 Program::Program(const std::string& path, const std::vector<std::string>& env) {
   VirtualDisplay::Get();
-  char name[] = "/tmp/pellorn-stderr-XXXXXX";
-  errors_ = mkostemp(name, O_CLOEXEC);
+  std::string name = (std::filesystem::temp_directory_path() / "pellorn-stderr-XXXXXX").string();
+  errors_ = mkostemp(name.data(), O_CLOEXEC);
   if (errors_ < 0) throw std::runtime_error("mkostemp");
-  unlink(name);
+  unlink(name.c_str());
   pid_ = Spawn({path}, env, SIGKILL, errors_);
 }
 
@@ -656,6 +675,16 @@ unsigned long PixelAt(Window w, int x, int y) {
   const unsigned long pixel = XGetPixel(image, 0, 0);
   XDestroyImage(image);
   return pixel;
+}
+
+std::vector<unsigned long> Pixels(Window w, const Rect& area) {
+  Display* d = VirtualDisplay::Get().display();
+  XImage* image = XGetImage(d, w, area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
+  std::vector<unsigned long> pixels;
+  for (int y = 0; image && y < area.h; ++y)
+    for (int x = 0; x < area.w; ++x) pixels.push_back(XGetPixel(image, x, y));
+  if (image) XDestroyImage(image);
+  return pixels;
 }
 
 int InkPixels(Window w, const Rect& area, unsigned long background) {

@@ -46,6 +46,7 @@ class VirtualDisplay {
   pid_t windowManager_ = -1;
   std::string windowManagerName_;
   std::string name_;
+  std::string home_;  // HOME of everything on the display
   Display* display_ = nullptr;
   Display* listener_ = nullptr;
 };
@@ -160,5 +161,7 @@ void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(150));
 // Counts the pixels of `area` (window coordinates) that differ from `background`.
 int InkPixels(Window w, const Rect& area, unsigned long background);
 unsigned long PixelAt(Window w, int x, int y);
+// The pixels of `area` (window coordinates), row by row.
+std::vector<unsigned long> Pixels(Window w, const Rect& area);
 
 }  // namespace xtest

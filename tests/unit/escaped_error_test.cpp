@@ -7,6 +7,7 @@
 
 #include "fake_platform.h"
 #include "rt/error.h"
+#include "rt/program.h"
 #include "rt/forms.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(EscapedError, IsShownOnceWithItsDescriptionAndEndsTheProgramWithFailure) 
   EXPECT_EQ(StatusAfter([&] { form.OnClick(form.ControlSlot("Break")); }), 1);
   ASSERT_EQ(fake::Get().messageBoxes.size(), 1u);
   EXPECT_EQ(fake::Get().messageBoxes[0].prompt, u"Broken has no control Lable1");
-  EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
+  EXPECT_EQ(fake::Get().messageBoxes[0].title, rt::AppTitle());
   EXPECT_EQ(fake::Get().messageBoxes[0].owner, "Broken");
 }
 

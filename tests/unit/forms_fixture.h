@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "about/frmabout.h"
+#include "app/identity.h"
 #include "app/orvel.h"
 #include "fake_platform.h"
 
@@ -34,7 +35,7 @@ class FormsTest : public testing::Test {
   // window and closes: the owner is enabled before the dialog goes, and
   // activated after.
   inline static const std::vector<std::string> kAboutOpensAndCloses{
-      "create frmAbout", "caption frmAbout Tolvarine", "caption frmAbout \xC3\x80 propos de Pellorn",
+      "create frmAbout", "caption frmAbout Tolvarine", "caption frmAbout \xC3\x80 propos de " + rt::ToUtf8(app::Info().title),
       "disable Orvel",   "show frmAbout modal owner Orvel", "enable Orvel",
       "destroy frmAbout", "activate Orvel"};
 

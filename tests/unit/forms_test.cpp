@@ -4,6 +4,7 @@
 
 #include "forms_fixture.h"
 #include "rt/error.h"
+#include "rt/program.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ TEST_F(Forms, AboutMenuShowsTheDialogModallyAndReturnsWhenItIsUnloaded) {
   notice.Show();
   fake::Get().onWait = [&] {
     EXPECT_TRUE(about.IsLoaded());
-    EXPECT_EQ(about.Caption(), u"À propos de Pellorn");
-    EXPECT_EQ(about.ControlCaption("lblTitle"), u"Pellorn");
+    EXPECT_EQ(about.Caption(), u"À propos de " + rt::AppTitle());
+    EXPECT_EQ(about.ControlCaption("lblTitle"), rt::AppTitle());
     about.OnClick(about.ControlSlot("cmdOK"));
   };
   notice.OnClick(notice.ControlSlot("About", 1));
@@ -26,13 +27,13 @@ TEST_F(Forms, AboutMenuShowsTheDialogModallyAndReturnsWhenItIsUnloaded) {
 }
 
 TEST_F(Forms, EachLoadStartsFromTheDesignAndRunsTheLoadStep) {
-  EXPECT_EQ(about.ControlCaption("lblTitle"), u"Pellorn") << "reading a property loads the form";
+  EXPECT_EQ(about.ControlCaption("lblTitle"), rt::AppTitle()) << "reading a property loads the form";
   about.SetControlCaption("lblTitle", u"changed");
   about.SetCaption(u"changed");
   about.Unload();
   EXPECT_FALSE(about.IsLoaded());
-  EXPECT_EQ(about.ControlCaption("lblTitle"), u"Pellorn");
-  EXPECT_EQ(about.Caption(), u"À propos de Pellorn");
+  EXPECT_EQ(about.ControlCaption("lblTitle"), rt::AppTitle());
+  EXPECT_EQ(about.Caption(), u"À propos de " + rt::AppTitle());
   EXPECT_EQ(&rt::Instance<frmAbout>(), &about) << "one instance for the program";
 }
 
@@ -57,7 +58,7 @@ TEST_F(Forms, MessageBoxTitleDefaultsToTheApplicationTitle) {
   rt::ShowMessage(u"text");
   rt::ShowMessage(u"text", rt::MessageButtons::Ok, u"other");
   ASSERT_EQ(fake::Get().messageBoxes.size(), 2u);
-  EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
+  EXPECT_EQ(fake::Get().messageBoxes[0].title, rt::AppTitle());
   EXPECT_EQ(fake::Get().messageBoxes[1].title, u"other");
 }
 

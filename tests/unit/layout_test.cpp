@@ -76,6 +76,8 @@ TEST(FormLayout, TheIconScalesFrom96) {
   EXPECT_EQ(rt::IconSizeAt(120), 40);
   EXPECT_EQ(rt::IconSizeAt(144), 48);
   EXPECT_EQ(rt::IconSizeAt(192), 64);
+  EXPECT_EQ(rt::IconSizeAt(110), 37) << "36.67, to the nearest pixel";
+  EXPECT_EQ(rt::IconSizeAt(100), 33) << "33.33";
 }
 
 TEST(FormLayout, TheSeparatorsBandsNeverOverlapAndNeverVanish) {

@@ -90,7 +90,7 @@ TEST_F(Modality, AFailedWindowCreationLeavesTheFormUnloaded) {
   EXPECT_FALSE(about.IsLoaded());
   EXPECT_FALSE(rt::Form::AnyLoaded());
   fake::Get().failCreate = false;
-  EXPECT_EQ(about.Caption(), u"\u00C0 propos de Pellorn") << "the next use loads it";
+  EXPECT_EQ(about.Caption(), u"\u00C0 propos de " + rt::AppTitle()) << "the next use loads it";
 }
 
 TEST_F(Modality, TheMessageBoxBelongsToTheActiveForm) {
@@ -133,8 +133,8 @@ TEST_F(Modality, CopyTakesTheVisibleLabelsInReadingOrder) {
   EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\n" + app::SiteAddress() + u"\n")
       << "not the frame, the button, the menu or the hidden credit";
   EXPECT_EQ(about.CopyText(u"\r\n"),
-            u"Pellorn\r\nThis Companie Was ReCreat when I start cracking...\r\nMember :\r\n"
-            u"Kestrimo and Drubwell\r\n");
+            rt::AppTitle() + u"\r\nThis Companie Was ReCreat when I start cracking...\r\nMember :\r\n"
+                               u"Kestrimo and Drubwell\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/version.h"
 #include "text.h"
 #include "hive.h"
 #include "hive_error.h"
@@ -17,6 +18,9 @@
 #include "tempdir.h"
 
 namespace {
+
+// The program's own lines start with its title.
+const std::string kPrefix = std::string(PELLORN_TITLE) + ": ";
 
 using namespace rt::reg;
 
@@ -238,7 +242,7 @@ struct Outcome {
 Outcome RunProgram(const std::string& environment) {
   TempDir dir;
   const auto err = dir.path() / "err";
-  const int status = std::system((environment + " " PELLORN_BINARY " 2>'" + err.string() + "'").c_str());
+  const int status = std::system((environment + " '" PELLORN_BINARY "' 2>'" + err.string() + "'").c_str());
   std::ifstream in(err);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {std::istreambuf_iterator<char>(in), {}}};
 }
@@ -248,7 +252,7 @@ TEST(ProgramStart, ABrokenHiveStopsTheProgramWithOneLine) {
   const auto hive = dir.Write("broken.reg", kHeader + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=hex:zz\n");
   const Outcome outcome = RunProgram("PELLORN_REGISTRY='" + hive.string() + "' DISPLAY=");
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ":4: bad byte \"zz\" in a hex list\n");
+  EXPECT_EQ(outcome.stderrText, kPrefix + "registry hive " + hive.string() + ":4: bad byte \"zz\" in a hex list\n");
 }
 
 TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
@@ -279,7 +283,7 @@ TEST(ProgramStart, AHiveThatCannotBeReadStopsTheProgramSayingWhy) {
   for (const Case& c : cases) {
     const Outcome outcome = RunProgram("PELLORN_REGISTRY='" + c.file + "' DISPLAY= " + c.prefix);
     EXPECT_EQ(outcome.status, 2) << c.file;
-    EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + c.file + ": " + c.reason + "\n");
+    EXPECT_EQ(outcome.stderrText, kPrefix + "registry hive " + c.file + ": " + c.reason + "\n");
   }
 }
 
@@ -293,7 +297,7 @@ TEST(ProgramStart, RunningOutOfMemoryWhileLoadingTheHiveStopsTheProgramWithOneLi
   std::filesystem::resize_file(hive, rt::host::kMaxHiveFileSize / 2);  // within the limit, sparse
   const Outcome outcome = RunProgram("ulimit -v 262144 && PELLORN_REGISTRY='" + hive.string() + "' DISPLAY=");
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.stderrText, "Pellorn: registry hive " + hive.string() + ": out of memory\n");
+  EXPECT_EQ(outcome.stderrText, kPrefix + "registry hive " + hive.string() + ": out of memory\n");
 }
 
 TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {
@@ -302,9 +306,9 @@ TEST(ProgramStart, NoDisplayGivesOneClearLineAndAFailureStatus) {
     std::string message;
   };
   const Case cases[] = {
-      {"env -u DISPLAY", "Pellorn: DISPLAY is not set; set it to a running X server.\n"},
-      {"DISPLAY=", "Pellorn: DISPLAY is not set; set it to a running X server.\n"},
-      {"DISPLAY=:99999", "Pellorn: cannot open the X display \":99999\"; set DISPLAY to a running X server.\n"},
+      {"env -u DISPLAY", kPrefix + "DISPLAY is not set; set it to a running X server.\n"},
+      {"DISPLAY=", kPrefix + "DISPLAY is not set; set it to a running X server.\n"},
+      {"DISPLAY=:99999", kPrefix + "cannot open the X display \":99999\"; set DISPLAY to a running X server.\n"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunProgram(c.environment);

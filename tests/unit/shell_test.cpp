@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "names.h"
 #include "rt/error.h"
 #include "rt/shell.h"
 #include "tempdir.h"
@@ -193,7 +194,11 @@ TEST(FindFile, MatchesOrdinaryFilesByPatternWithoutRegardToCase) {
   dir.Write("Tools/MSInfo32.exe", "");
   dir.Write("Tools/readme.txt", "");
   std::filesystem::create_directories(dir.path() / "Tools/msinfo32.dir");
+  dir.Write("Plain/LICENSE", "");  // no dot
+  dir.Write("Twins/ABC.exe", "");  // names Windows could not hold side by side
+  dir.Write("Twins/abc.exe", "");
   const rt::Text tools = TempDir::Windows(dir.path()) + u"\\TOOLS";
+  const rt::Text plain = TempDir::Windows(dir.path()) + u"\\Plain", twins = TempDir::Windows(dir.path()) + u"\\Twins";
   struct Case {
     rt::Text pattern;
     rt::Text found;
@@ -201,9 +206,29 @@ TEST(FindFile, MatchesOrdinaryFilesByPatternWithoutRegardToCase) {
   for (const Case& c : {Case{tools + u"\\MSINFO32.EXE", u"MSInfo32.exe"}, Case{tools + u"\\\\MSINFO32.EXE", u"MSInfo32.exe"},
                         Case{tools + u"\\*.txt", u"readme.txt"}, Case{tools + u"\\ms*.d?r", u""},
                         Case{tools + u"\\m?info32.*", u"MSInfo32.exe"}, Case{tools + u"\\*.*", u"MSInfo32.exe"},
-                        Case{tools + u"\\missing.exe", u""}, Case{tools + u"\\", u"MSInfo32.exe"}, Case{tools + u"\\nowhere\\x.exe", u""}}) {
+                        Case{tools + u"\\missing.exe", u""}, Case{tools + u"\\", u"MSInfo32.exe"}, Case{tools + u"\\nowhere\\x.exe", u""},
+                        Case{plain + u"\\*.*", u"LICENSE"}, Case{plain + u"\\", u"LICENSE"}, Case{plain + u"\\*", u"LICENSE"},
+                        Case{twins + u"\\abc.exe", u"abc.exe"}, Case{twins + u"\\ABC.exe", u"ABC.exe"},
+                        Case{twins + u"\\Abc.exe", u"ABC.exe"}}) {
     EXPECT_EQ(rt::FindFile(c.pattern), c.found) << rt::ToUtf8(c.pattern);
   }
+}
+
+// The one case rule of names: each range of letters at both ends, and what
+// lies just outside them stays as it is.
+TEST(CaseRule, FoldsEachRangeOfLettersToItsUpperCase) {
+  const std::pair<char16_t, char16_t> cases[] = {
+      {u'a', u'A'},       {u'z', u'Z'},       {u'`', u'`'},       {u'{', u'{'},       {u'A', u'A'},
+      {0x00E0, 0x00C0},   {0x00FE, 0x00DE},   {0x00F7, 0x00F7},   {0x00DF, 0x00DF},   {0x00FF, 0x0178},
+      {0x00C0, 0x00C0},   {0x0101, 0x0100},   {0x012F, 0x012E},   {0x0133, 0x0132},   {0x0137, 0x0136},
+      {0x0138, 0x0138},   {0x013A, 0x0139},   {0x0148, 0x0147},   {0x0149, 0x0149},   {0x014B, 0x014A},
+      {0x0177, 0x0176},   {0x0178, 0x0178},   {0x017A, 0x0179},   {0x017E, 0x017D},   {0x03B1, 0x0391},
+      {0x03C1, 0x03A1},   {0x03C2, 0x03C2},   {0x03C3, 0x03A3},   {0x03CB, 0x03AB},   {0x0430, 0x0410},
+      {0x044F, 0x042F},   {0x0450, 0x0400},   {0x045F, 0x040F},   {0x0410, 0x0410},   {0xFF41, 0xFF21},
+      {0xFF5A, 0xFF3A},   {0xFF5B, 0xFF5B},   {0xD800, 0xD800},
+  };
+  for (const auto& [c, upper] : cases) EXPECT_EQ(rt::host::UpperCase(c), upper) << std::hex << int(c);
+  EXPECT_EQ(rt::host::FoldCase(u"Système\\ÿ"), u"SYSTÈME\\\u0178");
 }
 
 TEST(FindFile, RaisesOnAMalformedPattern) {

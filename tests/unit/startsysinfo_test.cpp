@@ -4,6 +4,7 @@
 #include "about/frmabout.h"
 #include "fake_platform.h"
 #include "hive.h"
+#include "rt/program.h"
 #include "tempdir.h"
 
 namespace {
@@ -47,7 +48,7 @@ class StartSysInfo : public testing::Test {
     ASSERT_EQ(fake::Get().messageBoxes.size(), 1u);
     EXPECT_EQ(fake::Get().messageBoxes[0].prompt, kUnavailable);
     EXPECT_EQ(fake::Get().messageBoxes[0].buttons, rt::MessageButtons::Ok);
-    EXPECT_EQ(fake::Get().messageBoxes[0].title, u"Pellorn");
+    EXPECT_EQ(fake::Get().messageBoxes[0].title, rt::AppTitle());
   }
 
   TempDir dir;

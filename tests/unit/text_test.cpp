@@ -75,6 +75,8 @@ TEST(LiteralCaption, DoublesEachMarkSoItShowsAsItStands) {
 TEST(Latin1, HoldsWhatItCanAndOneQuestionMarkForEachOtherCharacter) {
   EXPECT_EQ(rt::ToLatin1(u"À propos de système"), "\xC0 propos de syst\xE8me");
   EXPECT_TRUE(rt::FitsLatin1(u"À propos \u00FF"));
+  EXPECT_EQ(rt::ToLatin1(u"\u00FF\u0100"), "\xFF?") << "Latin-1 ends at U+00FF";
+  EXPECT_FALSE(rt::FitsLatin1(u"\u0100"));
   EXPECT_EQ(rt::ToLatin1(u"a€b"), "a?b");
   EXPECT_FALSE(rt::FitsLatin1(u"a€b"));
   EXPECT_EQ(rt::ToLatin1(u"a\U0001F600b"), "a?b") << "a surrogate pair is one character";

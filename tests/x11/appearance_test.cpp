@@ -3,9 +3,13 @@
 // code shown in one message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "resources/icon.h"
+#include "rt/icon.h"
 #include "session.h"
 
 using namespace xtest;
@@ -87,10 +91,113 @@ TEST(HighContrast, EveryVisibleTextOfBothFormsIsReadable) {
   }
 }
 
-TEST(HighContrast, IsOffWithoutTheResource) {
+// Pellorn.highContrast counts as on for true, on, yes and 1 in any case, and
+// as off for anything else.
+struct Setting {
+  const char* name;
+  const char* resources;
+  bool on;
+};
+
+class HighContrastSetting : public testing::TestWithParam<Setting> {};
+
+TEST_P(HighContrastSetting, TurnsItOnOnlyWhenItSaysSo) {
+  Session s(96, GetParam().resources);
+  ASSERT_NE(s.notice, 0u);
+  EXPECT_EQ(PixelAt(s.notice, 2, s.menuHeight + 2), GetParam().on ? 0x000000u : 0xF0F0F0u)
+      << "the high-contrast face, else the standard one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HighContrastSetting,
+    testing::Values(Setting{"None", "", false}, Setting{"True", "Pellorn.highContrast:\ttrue\n", true},
+                    Setting{"On", "Pellorn.highContrast:\tOn\n", true}, Setting{"Yes", "Pellorn.highContrast:\tYES\n", true},
+                    Setting{"One", "Pellorn.highContrast:\t1\n", true}, Setting{"False", "Pellorn.highContrast:\tfalse\n", false},
+                    Setting{"Off", "Pellorn.highContrast:\toff\n", false}, Setting{"Zero", "Pellorn.highContrast:\t0\n", false},
+                    Setting{"Empty", "Pellorn.highContrast:\t\n", false},
+                    Setting{"TrueAndMore", "Pellorn.highContrast:\ttruely\n", false},
+                    Setting{"OtherProgram", "Other.highContrast:\ttrue\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The colours on the screen are the plan's: the icon's own, pixel for
+// pixel, the separator's grey and white, and the texts' black, or under high
+// contrast the system's shadow, highlight and white text.
+const rt::Image& DecodedIcon() {
+  static const rt::Image icon = rt::DecodeIco(resources::AppIcon().file);
+  return icon;
+}
+
+TEST(Colours, TheAboutDialogShowsTheIconPixelForPixel) {
   Session s;
-  const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
-  EXPECT_EQ(face, 0xF0F0F0u) << "the standard face";
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  const Rect r = Controls(about).at("picIcon").rect;
+  ASSERT_EQ(r.w, 32);
+  ASSERT_EQ(r.h, 32);
+  const unsigned long face = PixelAt(about, 2, 2);
+  std::vector<unsigned long> expected;
+  for (std::uint32_t p : DecodedIcon().argb) expected.push_back((p >> 24) == 0xFF ? (p & 0xFFFFFF) : face);
+  EXPECT_TRUE(WaitFor([&] { return Pixels(about, r) == expected; }));
+}
+
+TEST(Colours, TheWindowIconIsTheIconAtItsSize) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  for (const Window w : {s.notice, about}) {
+    const std::string bytes = StringProperty(w, "_NET_WM_ICON");
+    std::vector<long> items(bytes.size() / sizeof(long));
+    std::memcpy(items.data(), bytes.data(), items.size() * sizeof(long));
+    ASSERT_EQ(items.size(), 2u + 32 * 32);
+    EXPECT_EQ(items[0], 32);
+    EXPECT_EQ(items[1], 32);
+    std::vector<std::uint32_t> argb;
+    for (std::size_t i = 2; i < items.size(); ++i) argb.push_back(static_cast<std::uint32_t>(items[i]));
+    EXPECT_EQ(argb, DecodedIcon().argb);
+  }
+}
+
+// Every pixel of each band has the line's colour.
+void ExpectLineColours(Window about, unsigned long grey, unsigned long white) {
+  const auto controls = Controls(about);
+  for (const auto& [line, colour] : {std::pair{"Line1(1)", grey}, std::pair{"Line1(0)", white}}) {
+    const Rect r = controls.at(line).rect;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::vector<unsigned long> band = Pixels(about, r);
+      return std::count(band.begin(), band.end(), colour) == static_cast<long>(band.size());
+    })) << line;
+  }
+}
+
+TEST(Colours, TheSeparatorHasThePlansColours) {
+  {
+    Session s;
+    const Window about = s.OpenAbout();
+    ASSERT_NE(about, 0u);
+    ExpectLineColours(about, 0x808080, 0xFFFFFF);
+  }
+  Session s(96, kHighContrast);
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  ExpectLineColours(about, 0x808080, 0xFFFFFF);  // High Contrast Black's shadow and highlight
+}
+
+// The default button (the About dialog's OK) has a dark frame all round, as
+// on Windows; the notice window's OK, which is not a default button, keeps
+// its light top edge.
+TEST(DefaultButton, HasADarkFrame) {
+  Session s;
+  const Window about = s.OpenAbout();
+  ASSERT_NE(about, 0u);
+  const auto black = [](const std::vector<unsigned long>& pixels) {
+    return std::count(pixels.begin(), pixels.end(), 0x000000ul);
+  };
+  const Rect ok = Controls(about).at("cmdOK").rect;
+  EXPECT_TRUE(WaitFor([&] {
+    return black(Pixels(about, {ok.x, ok.y, ok.w, 1})) == ok.w && black(Pixels(about, {ok.x, ok.y, 1, ok.h})) == ok.h;
+  }));
+  const Rect command1 = Controls(s.notice).at("Command1").rect;
+  EXPECT_LT(black(Pixels(s.notice, {command1.x, command1.y + s.menuHeight, command1.w, 1})), command1.w);
 }
 
 // The probe's form names a control it does not have when its button is

@@ -71,6 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The About dialog's texts hold the title, which a distributor may set to
+// text Latin-1 cannot hold (the configured build's does): STRING then has
+// '?' for each character Latin-1 lacks, and TEXT is UTF8_STRING.
+TEST(ClipboardTargets, TextIsLatin1OnlyWhenItFits) {
+  Session run;
+  const Window about = run.OpenAbout();
+  ASSERT_TRUE(WaitFocus(about));
+  Type("c", true);
+  const std::string text = kTitle + "\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n";
+  const bool fits = rt::FitsLatin1(rt::FromUtf8(text));
+  const std::string latin1 = rt::ToLatin1(rt::FromUtf8(text));
+  const struct {
+    const char* target;
+    const char* type;
+    std::string data;
+  } cases[] = {{"UTF8_STRING", "UTF8_STRING", text},
+               {"STRING", "STRING", latin1},
+               {"TEXT", fits ? "STRING" : "UTF8_STRING", fits ? latin1 : text}};
+  for (const auto& c : cases) {
+    const Conversion answer = Convert("CLIPBOARD", c.target, "PELLORN_TEST_PASTE");
+    EXPECT_EQ(answer.type, c.type) << c.target;
+    EXPECT_EQ(answer.data, c.data) << c.target;
+  }
+  EXPECT_EQ(run.program.Errors(), "");
+}
+
 TEST(ClipboardTargets, ListsWhatItOffers) {
   Session run;
   Type("c", true);

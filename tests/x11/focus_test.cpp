@@ -51,6 +51,10 @@ TEST_P(KeyboardMenuKeys, OpenAboutOrLeaveTheMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardMenuKeys,
     testing::Values(MenuKeys{"AltThenSpace", {"Alt_L", "space"}, true}, MenuKeys{"F10ThenDown", {"F10", "Down"}, true},
+                    MenuKeys{"RightAltThenEnter", {"Alt_R", "Return"}, true},
+                    MenuKeys{"F10ThenKeypadEnter", {"F10", "KP_Enter"}, true},
+                    MenuKeys{"F10ThenKeypadDown", {"F10", "KP_Down"}, true},
+                    MenuKeys{"RightAltTwice", {"Alt_R", "Alt_R"}, false},
                     MenuKeys{"F10ThenEscape", {"F10", "Escape"}, false},
                     MenuKeys{"F10Twice", {"F10", "F10"}, false}, MenuKeys{"AltTwice", {"Alt_L", "Alt_L"}, false}),
     [](const auto& info) { return info.param.name; });
@@ -72,11 +76,12 @@ TEST_P(FocusComesBack, ToOkAfterAboutClosesAndTheNextKeyPressesIt) {
   ASSERT_TRUE(WaitGone(run.program.pid(), kAbout));
   EXPECT_TRUE(WaitFocus(run.notice)) << "the notice window is active again";
   EXPECT_EQ(Controls(run.notice)["Command1"].state, "focused");
-  Type(route == "Return" || route == "Escape" ? "Return" : "space");
+  Type(route == "KP_Enter" ? "KP_Enter" : route == "Return" || route == "Escape" ? "Return" : "space");
   EXPECT_EQ(run.program.WaitExit(), 0) << "OK took the key";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachRoute, FocusComesBack, testing::Values("Return", "Escape", "Click", "WindowManagersClose"),
+INSTANTIATE_TEST_SUITE_P(EachRoute, FocusComesBack,
+                         testing::Values("Return", "KP_Enter", "Escape", "Click", "WindowManagersClose"),
                          [](const auto& info) { return info.param; });
 
 // A window manager that has gone may leave its check window's name on the
@@ -155,15 +160,15 @@ TEST(DestroyedFromOutside, TheNoticeWindowEndsTheProgramWithStatusZero) {
   EXPECT_EQ(run.program.WaitExit(), 0);
 }
 
-TEST(Copy, CtrlCPutsTheVisibleTextsOnTheClipboard) {
+TEST(Copy, CtrlCOrCtrlInsertPutsTheVisibleTextsOnTheClipboard) {
   Session run;
-  Type("c", true);
+  Type("Insert", true);
   EXPECT_EQ(ClipboardText(), NoticeText()) << "never the credit";
   const Window about = run.OpenAbout();
   ASSERT_TRUE(WaitFocus(about));
   Type("c", true);
   EXPECT_EQ(ClipboardText(),
-            "Pellorn\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
+            kTitle + "\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
   EXPECT_TRUE(run.program.Running());
 }
 

@@ -11,7 +11,7 @@
 #include "display.h"
 #include "controls.h"
 #include "rt/layout.h"
-#include "xsession.h"
+#include "session.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ void ExpectFits(const rt::Form& form, int dpi, const rt::Text& runtimeTitle) {
 }
 
 TEST_P(CaptionsFit, InBothForms) {
-  ExpectFits(rt::Instance<Orvel>(), GetParam(), u"Pellorn");
-  ExpectFits(rt::Instance<frmAbout>(), GetParam(), u"Pellorn");
+  ExpectFits(rt::Instance<Orvel>(), GetParam(), app::Info().title);
+  ExpectFits(rt::Instance<frmAbout>(), GetParam(), app::Info().title);
 }
 
 TEST(DefaultFont, IsASansSerifOfEightPoints) {
@@ -142,6 +142,35 @@ TEST_F(SiteAddress, ShortAddressesFitAndLongOnesAreCaught) {
     const AddressExtent extent = MeasureInLabel2(c.address, 96);
     EXPECT_EQ(extent.Fits(), c.fits) << rt::ToUtf8(c.address) << ": " << extent.width << " x " << extent.height;
   }
+}
+
+// A title wider than lblTitle wraps onto the label's next line, as a
+// distributor's may (the configured build has one); a short one keeps to
+// its first line. Nothing is drawn to the right of the label.
+TEST(Labels, ATitleWiderThanItsLabelWraps) {
+  xtest::VirtualDisplay::Get();
+  ASSERT_TRUE(rt::host::OpenDisplay());
+  const rt::Form& about = rt::Instance<frmAbout>();
+  const std::size_t slot = about.ControlSlot("lblTitle");
+  const rt::FormLayout layout = rt::LayoutAt(about.Design(), 96, false);
+  const rt::PixelRect planned = layout.controls[slot];
+  const rt::host::FontChoice font = rt::host::FontFor(nullptr, layout.fontPixels[slot]);
+  int width = 0, line = 0, height = 0;
+  Measure(rt::ControlKind::Label, planned, "X", font, width, line);
+  Measure(rt::ControlKind::Label, planned, rt::host::PlainLabel(app::Info().title, rt::ControlKind::Label), font, width,
+          height);
+  const int lines = height / line;
+  ASSERT_GE(lines, 1);
+
+  xtest::Session s;
+  const Window w = s.OpenAbout();
+  ASSERT_NE(w, 0u);
+  const xtest::Rect r = xtest::Controls(w).at("lblTitle").rect;
+  const unsigned long face = xtest::PixelAt(w, 2, 2);
+  ASSERT_TRUE(xtest::WaitFor([&] { return xtest::InkPixels(w, {r.x, r.y, r.w, line}, face) > 0; }));
+  EXPECT_EQ(xtest::InkPixels(w, {r.x, r.y + line, r.w, std::min(line, r.h - line)}, face) > 0, lines > 1)
+      << lines << " lines of " << line << " px";
+  EXPECT_EQ(xtest::InkPixels(w, {r.x + r.w, r.y, xtest::Geometry(w).w - r.x - r.w, r.h}, face), 0);
 }
 
 TEST(Captions, ArePlainTextOnEveryControl) {

@@ -29,4 +29,20 @@ TEST(SystemInformationMessage, IsShownOnceInAnOkBoxTitledWithTheApplicationTitle
   EXPECT_TRUE(FindWindows(probe.pid(), "Pellorn").empty()) << "no second box";
 }
 
+// Enter, the keypad's Enter, Esc and Space close it; another key does not.
+class MessageBoxKey : public testing::TestWithParam<std::string> {};
+
+TEST_P(MessageBoxKey, ClosesIt) {
+  Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
+  const Window box = WaitWindow(probe.pid(), "Pellorn");
+  ASSERT_NE(box, 0u);
+  Key(box, "a");
+  EXPECT_TRUE(probe.Running()) << "a key that closes nothing";
+  Key(box, GetParam().c_str());
+  EXPECT_EQ(probe.WaitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxKey, testing::Values("Return", "KP_Enter", "Escape", "space"),
+                         [](const auto& info) { return info.param; });
+
 }  // namespace

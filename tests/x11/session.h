@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "app/identity.h"
 #include "xsession.h"
 
 namespace xtest {
 
 inline const std::string kNotice = "Tolvarine";
-inline const std::string kAbout = "\xC3\x80 propos de Pellorn";  // "À propos de Pellorn" in UTF-8
+inline const std::string kTitle = rt::ToUtf8(app::Info().title);  // the application title, as configured
+inline const std::string kAbout = "\xC3\x80 propos de " + kTitle;  // "À propos de Pellorn" in UTF-8
 
 struct Session {
   // At `dpi`, with any more X resources; the display is back at 96 and

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "display.h"
+#include "other_user.h"
 #include "session.h"
 #include "tempdir.h"
 
@@ -298,6 +299,7 @@ TEST(XftDpi, IsANumberFrom24To960) {
       {"1e308", std::nullopt},  {"-1e308", std::nullopt},  {"inf", std::nullopt},  {"-inf", std::nullopt},
       {"nan", std::nullopt},    {"", std::nullopt},        {"dpi", std::nullopt},  {nullptr, std::nullopt},
       {"1e-308", std::nullopt}, {"9223372036854775808", std::nullopt},
+      {"23.4", std::nullopt},   {"23.5", 24},              {"960.4", 960},         {"960.5", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(rt::host::DpiFromResource(c.text), c.dpi) << (c.text ? c.text : "(none)");
@@ -323,7 +325,8 @@ struct Ending {
   std::string stderrText;
   pid_t pid = -1;
 };
-Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const std::function<void(pid_t)>& whileRunning) {
+Ending RunProgram(const std::string& program, const std::vector<std::string>& env, void (*before)(),
+                  const std::function<void(pid_t)>& whileRunning) {
   VirtualDisplay::Get();  // and DISPLAY names it
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) return {};
@@ -332,7 +335,7 @@ Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const s
     dup2(err[1], STDERR_FILENO);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     if (before) before();
-    execl(PELLORN_BINARY, PELLORN_BINARY, static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(err[1]);
@@ -354,12 +357,18 @@ Ending RunProgram(const std::vector<std::string>& env, void (*before)(), const s
 }
 
 TEST(Startup, AtTheProcessLimitShowsTheWindow) {
-  // Root is not held to the limit, so the program runs as nobody there.
+  // Root is not held to the limit, so the program runs as nobody there, from
+  // a copy nobody can reach.
+  std::optional<other_user::ReachableCopy> copy;
+  if (geteuid() == 0) {
+    copy.emplace(PELLORN_BINARY);
+    if (copy->path().empty()) GTEST_SKIP() << "the program cannot run as another user: " << copy->whyNot();
+  }
   // Leak checking at the end, in the sanitized build, needs a thread of its own.
   const Ending ending = RunProgram(
-      {"LSAN_OPTIONS=detect_leaks=0"},
+      copy ? copy->path() : PELLORN_BINARY, {"LSAN_OPTIONS=detect_leaks=0"},
       [] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        if (geteuid() == 0 && !other_user::BecomeNobody()) _exit(126);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_NPROC, &none);
       },
@@ -447,7 +456,7 @@ TEST(Startup, WithoutAnyFontSaysSoInOneLine) {
   TempDir folder;
   const std::string noFonts =
       folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n").string();
-  const Ending ending = RunProgram({"FONTCONFIG_FILE=" + noFonts}, nullptr, nullptr);
+  const Ending ending = RunProgram(PELLORN_BINARY, {"FONTCONFIG_FILE=" + noFonts}, nullptr, nullptr);
   EXPECT_EQ(ending.status, std::optional<int>(1));
   EXPECT_EQ(ending.stderrText, "Pellorn: unable to find fonts; check the fontconfig configuration.\n");
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "about/frmabout.h"
 #include "app/identity.h"
@@ -75,6 +78,40 @@ TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
   EXPECT_FALSE(StringProperty(s.notice, "WM_CLIENT_MACHINE").empty()) << "beside _NET_WM_PID";
 }
 
+// The notice window's OK as a run with `home` as HOME draws it, once it
+// shows the focus (a dotted line along its top).
+std::vector<unsigned long> FocusedOk(const std::string& home) {
+  Program program(PELLORN_BINARY, {"HOME=" + home});
+  const Window notice = WaitWindow(program.pid(), kNotice);
+  if (!notice || !WaitFocus(notice)) return {};
+  const auto controls = Controls(notice);
+  Rect r = controls.at("Command1").rect;
+  r.y -= controls.at("About(1)").rect.y;  // below the menu bar
+  std::vector<unsigned long> pixels;
+  WaitFor([&] {
+    pixels = Pixels(notice, r);
+    const long dots = std::count(pixels.begin(), pixels.begin() + r.w, 0x000000ul);
+    return dots > 0 && dots < r.w;
+  });
+  return pixels;
+}
+
+// FLTK's preference files are not read: a user's option that would hide
+// the focus leaves the OK button as it is drawn without it.
+TEST(NoticeWindow, FltksPreferenceFilesAreNotRead) {
+  const std::vector<unsigned long> plain = FocusedOk(std::getenv("HOME"));
+  std::string home = (std::filesystem::temp_directory_path() / "pellorn-prefs-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(home.data()));
+  std::filesystem::create_directories(home + "/.fltk/fltk.org");
+  std::ofstream(home + "/.fltk/fltk.org/fltk.prefs")
+      << "; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[options]\n"
+         "OptionVisibleFocus:0\n";
+  const std::vector<unsigned long> withPreferences = FocusedOk(home);
+  std::filesystem::remove_all(home);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_TRUE(withPreferences == plain);
+}
+
 TEST(NoticeWindow, OkEndsTheProgramWithStatusZero) {
   Session s;
   ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
@@ -86,9 +123,11 @@ TEST(AboutDialog, OpensFromTheMenuWithCaptionAndTitleSetAtLoad) {
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
   EXPECT_EQ(StringProperty(about, "_NET_WM_NAME"), kAbout);
-  EXPECT_EQ(StringProperty(about, "WM_NAME"), "\xC0 propos de Pellorn");  // ICCCM STRING is Latin-1
+  // ICCCM STRING is Latin-1; a name Latin-1 cannot hold goes as UTF8_STRING.
+  const bool latin1 = rt::FitsLatin1(rt::FromUtf8(kAbout));
+  EXPECT_EQ(StringProperty(about, "WM_NAME"), latin1 ? rt::ToLatin1(rt::FromUtf8(kAbout)) : kAbout);
   auto controls = Controls(about);
-  EXPECT_EQ(controls["lblTitle"].caption, "Pellorn");
+  EXPECT_EQ(controls["lblTitle"].caption, kTitle);
   EXPECT_EQ(controls["lblDescription"].caption, "This Companie Was ReCreat when I start cracking...");
   EXPECT_EQ(controls["lblDisclaimer"].caption, "Member :");
   EXPECT_EQ(controls["Label1"].caption, "Kestrimo and Drubwell");
@@ -148,7 +187,10 @@ TEST(AboutDialog, NoticeWindowTakesNoInputWhileItIsOpen) {
 
   // A key typed at the notice window goes to the modal dialog, as Windows hands
   // the activation of a disabled owner to its modal popup; Command1 never sees it.
-  Key(s.notice, "Return");
+  // It is typed at once, so it reaches the notice window before the program
+  // can hand the focus on.
+  XSetInputFocus(VirtualDisplay::Get().display(), s.notice, RevertToPointerRoot, CurrentTime);
+  Type("Return");
   EXPECT_TRUE(s.program.Running()) << "the notice window's OK took the key";
   ASSERT_TRUE(WaitGone(s.program.pid(), kAbout));
   ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
