@@ -387,7 +387,7 @@ TEST(Startup, AtTheProcessLimitShowsTheWindow) {
 // protocol. They are on /dev/null before anything opens.
 TEST(Startup, WithItsStandardDescriptorsClosedPutsThemOnDevNull) {
   const Ending ending = RunProgram(
-      {"LC_ALL=C@x"},
+      PELLORN_BINARY, {"LC_ALL=C@x"},
       [] {
         for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) close(descriptor);
       },
@@ -421,7 +421,7 @@ class BadDisplayName : public testing::TestWithParam<BadDisplay> {};
 TEST_P(BadDisplayName, IsRefusedInOneLine) {
   VirtualDisplay::Get();
   const std::string display = std::getenv("DISPLAY");
-  const Ending ending = RunProgram({"DISPLAY=" + display + GetParam().suffix}, nullptr, nullptr);
+  const Ending ending = RunProgram(PELLORN_BINARY, {"DISPLAY=" + display + GetParam().suffix}, nullptr, nullptr);
   EXPECT_EQ(ending.status, std::optional<int>(1));
   EXPECT_EQ(ending.stderrText, "Pellorn: cannot open the X display \"" + display + GetParam().shown +
                                    "\"; set DISPLAY to a running X server.\n");
@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A name of 100 000 characters is shown as its first 200, not as one line of them all.
 TEST(BadDisplayName, TooLongIsCutShort) {
-  const Ending ending = RunProgram({"DISPLAY=:" + kLongName}, nullptr, nullptr);
+  const Ending ending = RunProgram(PELLORN_BINARY, {"DISPLAY=:" + kLongName}, nullptr, nullptr);
   EXPECT_EQ(ending.status, std::optional<int>(1));
   EXPECT_EQ(ending.stderrText, "Pellorn: cannot open the X display \":" + kLongName.substr(0, 199) +
                                    "...\"; set DISPLAY to a running X server.\n");
