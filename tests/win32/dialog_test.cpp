@@ -117,6 +117,13 @@ TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterPressesItThroughDmGet
 
   const HWND about = About();
   const int id = GetDlgCtrlID(ok);  // the button goes with About
+  // Enter on a push button presses that button; on another control, the
+  // one DM_GETDEFID names.
+  const auto children = standin::Children(about);
+  const auto label = std::find_if(children.begin(), children.end(),
+                                  [](HWND c) { return standin::ClassOf(c) != u"BUTTON"; });
+  ASSERT_NE(label, children.end());
+  SetFocus(*label);
   standin::ClearMessages();
   Press(VK_RETURN);
   EXPECT_FALSE(About()) << "Enter closed About";

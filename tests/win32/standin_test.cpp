@@ -112,4 +112,61 @@ TEST(StandinDialogs, TheArrowKeysMoveTheFocusWithinItsGroupOnly) {
   DestroyWindow(dialog);
 }
 
+// The default push button's border moves only with WM_NEXTDLGCTL:
+// DM_SETDEFID sets the id alone, and focus restored on activation or set
+// with SetFocus leaves the styles; Enter presses the focused push button,
+// else the button the default id names.
+int pressed = 0;
+INT_PTR CALLBACK CountPresses(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) pressed = LOWORD(wParam);
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinDialogs, OnlyWmNextdlgctlMovesTheDefaultBorderAndEnterPressesTheFocusedButton) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND dialog =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &CountPresses, 0);
+  ASSERT_TRUE(dialog);
+  const auto button = [dialog](int id) {
+    return CreateWindowExW(0, TEXT("BUTTON"), TEXT("x"), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+                           10, 10, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  const HWND two = button(2), one = button(1);
+  const HWND check = CreateWindowExW(0, TEXT("STATIC"), TEXT("x"), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                     0, 0, 10, 10, dialog, reinterpret_cast<HMENU>(3), nullptr, nullptr);
+  const auto style = [](HWND b) { return static_cast<DWORD>(GetWindowLongW(b, GWL_STYLE)) & BS_TYPEMASK; };
+
+  SendMessageW(dialog, DM_SETDEFID, 2, 0);
+  EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(2, DC_HASDEFID));
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON)) << "DM_SETDEFID leaves the styles to the application";
+
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(one), TRUE);
+  EXPECT_EQ(style(one), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON));
+
+  SetFocus(two);
+  EXPECT_EQ(style(one), static_cast<DWORD>(BS_DEFPUSHBUTTON)) << "SetFocus leaves the border";
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON));
+  const struct {
+    HWND focus;
+    int pressed;
+  } cases[] = {{two, 2}, {one, 1}, {check, 1}};  // the static control: the default id, which WM_NEXTDLGCTL made 1
+  for (const auto& c : cases) {
+    SetFocus(c.focus);
+    pressed = 0;
+    MSG enter{c.focus, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &enter));
+    EXPECT_EQ(pressed, c.pressed) << GetDlgCtrlID(c.focus);
+  }
+
+  SetFocus(two);
+  SendMessageW(dialog, WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), two) << "the focus restored";
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON)) << "and no style changed with it";
+  EXPECT_EQ(style(one), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  DestroyWindow(dialog);
+}
+
 }  // namespace

@@ -581,9 +581,12 @@ HWND ChildWithId(HWND dialog, int id) {
   return nullptr;
 }
 
-// The dialog manager's default push button: BS_DEFPUSHBUTTON on the
-// button that Enter presses, BS_PUSHBUTTON on the others (DM_SETDEFID,
-// WM_NEXTDLGCTL: "it may change the default push button").
+// The dialog manager's default push button, as WM_NEXTDLGCTL moves it:
+// BS_DEFPUSHBUTTON on the focused push button, else on the one the default
+// id names, BS_PUSHBUTTON on the others (WM_NEXTDLGCTL: it "updates the
+// default pushbutton border"). Only WM_NEXTDLGCTL does: DM_SETDEFID "will
+// not always remove the default state border", and focus set otherwise
+// leaves the border as it was (DM_SETDEFID remarks).
 void MarkDefault(HWND dialog, HWND focused) {
   Window* d = Find(dialog);
   Window* f = Find(focused);
@@ -618,9 +621,8 @@ LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       const HWND button = ChildWithId(dialog, d->defId);
       return button ? MAKELRESULT(d->defId, DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID:
+    case DM_SETDEFID:  // the id only; the buttons' styles are the application's (DM_SETDEFID remarks)
       d->defId = static_cast<int>(wParam);
-      MarkDefault(dialog, M().focus && Within(M().focus, dialog) ? M().focus : nullptr);
       return TRUE;
     case WM_NEXTDLGCTL: {
       // A push button that takes the focus becomes the default one, its id
@@ -634,16 +636,18 @@ LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ACTIVATE:
       // Restores the focus saved when it was deactivated, else saves it.
+      // Restoring it is a plain SetFocus, which leaves the default border as
+      // it was (DM_SETDEFID remarks: WM_NEXTDLGCTL, not SetFocus, moves it).
       if (LOWORD(wParam) != WA_INACTIVE) {
         const HWND to = d->savedFocus && Find(d->savedFocus) ? d->savedFocus : FirstTabStop(dialog);
-        if (to) DialogFocus(dialog, to);
+        if (to) SetFocus(to);
       } else if (M().focus && Within(M().focus, dialog)) {
         d->savedFocus = M().focus;
       }
       return 0;
     case WM_SETFOCUS: {
       const HWND to = d->savedFocus && Find(d->savedFocus) ? d->savedFocus : FirstTabStop(dialog);
-      if (to) DialogFocus(dialog, to);
+      if (to) SetFocus(to);
       return 0;
     }
     case WM_SHOWWINDOW:
@@ -2428,7 +2432,9 @@ LRESULT DispatchMessageW(const MSG* message) {
 // Messages for the dialog and its controls: Tab moves among the tab stops
 // (WM_NEXTDLGCTL), the arrow keys within the focused control's group
 // (GetNextDlgGroupItem; IsDialogMessage: "the DOWN ARROW key ... selects the
-// next control in a group"), Enter presses the button DM_GETDEFID names (else IDOK),
+// next control in a group"), Enter presses the focused push button, the
+// default while it has the focus (WM_GETDLGCODE: DLGC_DEFPUSHBUTTON,
+// DLGC_UNDEFPUSHBUTTON), else the button DM_GETDEFID names (else IDOK),
 // Esc sends IDCANCEL, each as WM_COMMAND with BN_CLICKED, unless the control
 // asks for the key (WM_GETDLGCODE); the rest it translates and dispatches
 // itself (IsDialogMessageW).
@@ -2457,6 +2463,12 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
           }
           break;
         case VK_RETURN: {
+          if (message->hwnd != dialog && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+            const HWND button = message->hwnd;
+            if (!IsWindowEnabled(button)) return TRUE;
+            Deliver(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            return TRUE;
+          }
           const LRESULT def = Deliver(dialog, DM_GETDEFID, 0, 0);
           const int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
           const HWND control = GetDlgItem(dialog, id);
