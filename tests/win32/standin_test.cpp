@@ -169,4 +169,26 @@ TEST(StandinDialogs, OnlyWmNextdlgctlMovesTheDefaultBorderAndEnterPressesTheFocu
   DestroyWindow(dialog);
 }
 
+// The dialog manager's state comes with its route alone: a window of the
+// dialog class made with CreateWindowExW has no default id and keeps no
+// focus across activation.
+TEST(StandinDialogs, ADialogClassWindowMadeByCreateWindowHasNoDialogManagerState) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND made[] = {
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &TakeFocus, 0),
+      CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr)};
+  for (const HWND dialog : made) {
+    ASSERT_TRUE(dialog);
+    const bool managed = dialog == made[0];
+    const HWND ok = CreateWindowExW(0, TEXT("BUTTON"), TEXT("OK"), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10,
+                                    dialog, reinterpret_cast<HMENU>(IDOK), nullptr, nullptr);
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), managed ? MAKELRESULT(IDOK, DC_HASDEFID) : 0) << managed;
+    SetFocus(nullptr);
+    SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), managed ? ok : dialog) << managed;  // DefWindowProc: the window itself
+    DestroyWindow(dialog);
+  }
+}
+
 }  // namespace

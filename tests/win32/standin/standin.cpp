@@ -47,7 +47,8 @@ struct Window {
   bool minimized = false, maximized = false;
   int dpi = 96;
   bool invalid = false, erase = false;
-  int defId = IDOK;
+  int defId = 0;
+  bool dialogManager = false;  // made through CreateDialogIndirectParamW, with the dialog manager's state
   int dpiChangeBehavior = 0;  // SetDialogDpiChangeBehavior's flags
   HWND savedFocus = nullptr;
   std::vector<HWND> children;  // top first
@@ -614,8 +615,20 @@ void DialogFocus(HWND dialog, HWND control) {
 }
 
 // DefDlgProc's defaults, for what the dialog procedure leaves (DefDlgProc).
+// The default id and the focus kept across activation are the dialog
+// manager's, set up by its route (CreateDialogIndirectParamW); a window of
+// the dialog class made with CreateWindowExW has neither.
 LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* d = Find(dialog);
+  switch (message) {
+    case DM_GETDEFID:
+    case DM_SETDEFID:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_SHOWWINDOW:
+      if (!d->dialogManager) return DefWindowProcW(dialog, message, wParam, lParam);
+      break;
+  }
   switch (message) {
     case DM_GETDEFID: {
       const HWND button = ChildWithId(dialog, d->defId);
@@ -1971,6 +1984,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
       Create(exStyle, u"#32770", title.c_str(), t.style & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, false);
   if (!dialog) return nullptr;
   Find(dialog)->dialogProc = dialogProc;
+  Find(dialog)->dialogManager = true;
+  Find(dialog)->defId = IDOK;  // Enter's IDOK until DM_SETDEFID names another (DM_GETDEFID)
   RECT box{t.x, t.y, t.x + t.cx, t.y + t.cy};
   MapDialogRect(dialog, &box);
   const RECT frame = FrameOf(*Find(dialog));
