@@ -191,4 +191,40 @@ TEST(StandinDialogs, ADialogClassWindowMadeByCreateWindowHasNoDialogManagerState
   }
 }
 
+// A style change is told with a STYLESTRUCT, whose styleNew WM_STYLECHANGING
+// may change; the frame keeps the styles it was worked out from until
+// SetWindowPos with SWP_FRAMECHANGED.
+STYLESTRUCT changed{};
+INT_PTR CALLBACK WatchStyles(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_STYLECHANGING && static_cast<int>(wParam) == GWL_STYLE)
+    reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew |= WS_SYSMENU;  // taken as the new style
+  if (message == WM_STYLECHANGED && static_cast<int>(wParam) == GWL_STYLE) changed = *reinterpret_cast<const STYLESTRUCT*>(lParam);
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinWindows, AStyleChangeReachesTheFrameOnlyWithSwpFramechanged) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND window =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &WatchStyles, 0);
+  ASSERT_TRUE(window);
+  SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto client = [window] {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r;
+  };
+  ASSERT_EQ(client().bottom, 100);
+  SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_CAPTION);
+  EXPECT_EQ(changed.styleOld, static_cast<DWORD>(WS_POPUP));
+  EXPECT_EQ(changed.styleNew, static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(client().bottom, 100) << "the cached frame, without a caption";
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(client().bottom, 100) << "still, without SWP_FRAMECHANGED";
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  EXPECT_LT(client().bottom, 100) << "the caption, with SWP_FRAMECHANGED";
+  DestroyWindow(window);
+}
+
 }  // namespace

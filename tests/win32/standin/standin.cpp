@@ -31,6 +31,10 @@ struct Window {
   HWND handle;
   std::u16string className;  // upper case
   DWORD style, exStyle;
+  // The styles the frame was worked out from: cached, so a change made with
+  // SetWindowLongPtrW shows in the frame only after SetWindowPos with
+  // SWP_FRAMECHANGED (SetWindowLongPtrW remarks).
+  DWORD frameStyle = 0, frameExStyle = 0;
   std::u16string text;
   HWND parent = nullptr;  // a child's
   HWND owner = nullptr;   // a top-level window's
@@ -256,7 +260,7 @@ bool V2() {
 // Development: "Per-Monitor v2 ... automatic non-client area scaling").
 RECT FrameOf(const Window& w) {
   if (w.parent) return {0, 0, 0, 0};
-  return NonClient(w.style, w.exStyle, w.menu != nullptr, V2() ? w.dpi : M().config.systemDpi);
+  return NonClient(w.frameStyle, w.frameExStyle, w.menu != nullptr, V2() ? w.dpi : M().config.systemDpi);
 }
 
 RECT ClientOf(const Window& w) {
@@ -840,6 +844,7 @@ HWND Create(DWORD exStyle, std::u16string className, LPCWSTR name, DWORD style, 
   w->className = className;
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle;
+  w->frameStyle = w->style, w->frameExStyle = exStyle;
   w->text = Copy(name);
   w->dpi = M().config.monitorDpi;
   // CW_USEDEFAULT places only overlapped windows; pop-ups and children get 0.
@@ -2069,7 +2074,10 @@ BOOL DestroyWindow(HWND window) {
 BOOL IsWindow(HWND window) { return Find(window) != nullptr; }
 
 // GWLP_HWNDPARENT on a top-level window sets its owner; a style change is
-// told with WM_STYLECHANGING and WM_STYLECHANGED (SetWindowLongPtrW).
+// told with WM_STYLECHANGING, whose STYLESTRUCT's styleNew the window may
+// change, and WM_STYLECHANGED, with the old and the new styles
+// (SetWindowLongPtrW; WM_STYLECHANGING; WM_STYLECHANGED). The frame keeps
+// the styles it had until SWP_FRAMECHANGED.
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
   Window* w = Find(window);
   if (!w) {
@@ -2084,9 +2092,12 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
       old = static_cast<LONG_PTR>(field);
       DWORD wanted = static_cast<DWORD>(value);
       if (index == GWL_STYLE) wanted = (wanted & ~WS_VISIBLE) | (field & WS_VISIBLE);  // ShowWindow's alone
-      Deliver(window, WM_STYLECHANGING, static_cast<WPARAM>(index), 0);
-      Find(window)->*(index == GWL_STYLE ? &Window::style : &Window::exStyle) = wanted;
-      Deliver(window, WM_STYLECHANGED, static_cast<WPARAM>(index), 0);
+      STYLESTRUCT change{static_cast<DWORD>(old), wanted};
+      Deliver(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+      if (!Find(window)) return old;
+      if (index == GWL_STYLE) change.styleNew = (change.styleNew & ~WS_VISIBLE) | (change.styleOld & WS_VISIBLE);
+      Find(window)->*(index == GWL_STYLE ? &Window::style : &Window::exStyle) = change.styleNew;
+      Deliver(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
       return old;
     }
     case GWLP_HWNDPARENT:
@@ -2179,6 +2190,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  if (flags & SWP_FRAMECHANGED) w->frameStyle = w->style, w->frameExStyle = w->exStyle;  // the cached styles renewed
   const bool moved = before.left != w->rect.left || before.top != w->rect.top || before.right != w->rect.right ||
                      before.bottom != w->rect.bottom;
   if ((moved || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))) && !(flags & SWP_NOREDRAW))
