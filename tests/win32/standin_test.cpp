@@ -227,4 +227,43 @@ TEST(StandinWindows, AStyleChangeReachesTheFrameOnlyWithSwpFramechanged) {
   DestroyWindow(window);
 }
 
+// WM_GETDPISCALEDSIZE's size comes in as the pending, linearly scaled one;
+// the window's TRUE says it changed it, FALSE leaves it; WM_DPICHANGED's
+// suggested rectangle has what came out.
+SIZE seen{}, suggested{};
+bool widen = false;
+INT_PTR CALLBACK ScaleSize(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_GETDPISCALEDSIZE) {
+    SIZE& size = *reinterpret_cast<SIZE*>(lParam);
+    seen = size;
+    if (!widen) return FALSE;
+    size.cx += 10;
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+  }
+  if (message == WM_DPICHANGED) {
+    const RECT& r = *reinterpret_cast<const RECT*>(lParam);
+    suggested = {r.right - r.left, r.bottom - r.top};
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinWindows, WmGetdpiscaledsizeStartsAtTheLinearlyScaledSize) {
+  for (const bool handled : {false, true}) {
+    standin::Reset();
+    widen = handled;
+    alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const HWND window =
+        CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &ScaleSize, 0);
+    ASSERT_TRUE(window);
+    SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    standin::MoveToDpi(window, 144);
+    EXPECT_EQ(seen.cx, 300) << handled;
+    EXPECT_EQ(seen.cy, 150) << handled;
+    EXPECT_EQ(suggested.cx, handled ? 310 : 300);
+    EXPECT_EQ(suggested.cy, 150);
+    DestroyWindow(window);
+  }
+}
+
 }  // namespace

@@ -1323,11 +1323,11 @@ void MoveToDpi(HWND window, int dpi) {
   if (!PerMonitor(M().config.awareness) || M().config.version == Version::Windows7) return;
   const LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
   SIZE size{width * dpi / old, height * dpi / old};
+  // lParam is in and out: the pending, linearly scaled size, which the
+  // window's TRUE says it changed (WM_GETDPISCALEDSIZE); FALSE keeps it.
   if (V2()) {
-    SIZE asked{0, 0};
-    if (Deliver(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&asked)) &&
-        asked.cx > 0)
-      size = asked;
+    SIZE asked = size;
+    if (Deliver(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&asked))) size = asked;
   }
   RECT suggested{w->rect.left, w->rect.top, w->rect.left + size.cx, w->rect.top + size.cy};
   Deliver(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
