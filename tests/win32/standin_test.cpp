@@ -2,6 +2,7 @@
 // created through: an in-memory template read as documented.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "standin.h"
@@ -262,6 +263,31 @@ TEST(StandinWindows, WmGetdpiscaledsizeStartsAtTheLinearlyScaledSize) {
     EXPECT_EQ(seen.cy, 150) << handled;
     EXPECT_EQ(suggested.cx, handled ? 310 : 300);
     EXPECT_EQ(suggested.cy, 150);
+    DestroyWindow(window);
+  }
+}
+
+// WM_SHOWWINDOW comes when ShowWindow changes the visibility, but not for
+// SW_SHOWNORMAL.
+TEST(StandinWindows, ShowWindowSendsWmShowwindowExceptForSwShownormal) {
+  const struct {
+    int command;
+    bool told;
+  } cases[] = {{SW_SHOWNORMAL, false}, {SW_SHOW, true}, {SW_SHOWNA, true}, {SW_SHOWMINIMIZED, true}};
+  for (const auto& c : cases) {
+    standin::Reset();
+    const HWND window =
+        CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    ShowWindow(window, SW_SHOWNA);  // takes the process's first show, which STARTUPINFO may replace
+    ShowWindow(window, SW_HIDE);
+    standin::ClearMessages();
+    ShowWindow(window, c.command);
+    const auto& sent = standin::Messages();
+    EXPECT_EQ(std::any_of(sent.begin(), sent.end(), [](const standin::MessageRecord& m) { return m.message == WM_SHOWWINDOW; }),
+              c.told)
+        << c.command;
+    EXPECT_TRUE(IsWindowVisible(window));
     DestroyWindow(window);
   }
 }

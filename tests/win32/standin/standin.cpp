@@ -2225,7 +2225,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 
 // The first ShowWindow of a process that a launcher gave STARTUPINFO's show
 // state takes that state instead of its own (ShowWindow, STARTUPINFOW's
-// wShowWindow). WM_SHOWWINDOW comes when the visibility changes; a minimize
+// wShowWindow). WM_SHOWWINDOW comes when the visibility changes, except
+// for SW_SHOWNORMAL (WM_SHOWWINDOW: "not sent ... SW_SHOWNORMAL"); a minimize
 // or maximize ends with WM_SIZE through WM_WINDOWPOSCHANGED; SW_MINIMIZE
 // activates the next top-level window, SW_SHOWMINNOACTIVE and SW_SHOWNA
 // none. Returns whether the window was visible before.
@@ -2248,7 +2249,7 @@ BOOL ShowWindow(HWND window, int command) {
     return TRUE;
   }
   if (!wasVisible) {
-    Deliver(window, WM_SHOWWINDOW, TRUE, 0);
+    if (command != SW_SHOWNORMAL) Deliver(window, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = Find(window))) return FALSE;
     w->style |= WS_VISIBLE;
     Invalidate(window, true, true);
