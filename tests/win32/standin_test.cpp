@@ -292,4 +292,20 @@ TEST(StandinWindows, ShowWindowSendsWmShowwindowExceptForSwShownormal) {
   }
 }
 
+// WC_ERR_INVALID_CHARS goes with CP_UTF8 (and 54936) only: with another
+// code page the call fails with ERROR_INVALID_FLAGS.
+TEST(StandinText, WcErrInvalidCharsIsRefusedOutsideUtf8) {
+  const struct {
+    UINT codePage;
+    int size;  // 0: refused
+  } cases[] = {{CP_UTF8, 2}, {1252, 0}};
+  for (const auto& c : cases) {
+    standin::Reset();
+    SetLastError(0);
+    const int size = WideCharToMultiByte(c.codePage, WC_ERR_INVALID_CHARS, TEXT("a"), -1, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(size, c.size) << c.codePage;
+    EXPECT_EQ(GetLastError(), c.size ? 0u : static_cast<DWORD>(ERROR_INVALID_FLAGS)) << c.codePage;
+  }
+}
+
 }  // namespace

@@ -1707,6 +1707,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LP
       Fail(ERROR_INVALID_PARAMETER);
       return 0;
     }
+  } else if (flags & WC_ERR_INVALID_CHARS) {  // only with CP_UTF8 and 54936 (WideCharToMultiByte)
+    Fail(ERROR_INVALID_FLAGS);
+    return 0;
   }
   const std::u16string_view in(wide, length < 0 ? std::u16string_view(wide).size() + 1 : static_cast<std::size_t>(length));
   std::string out;
