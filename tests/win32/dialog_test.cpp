@@ -251,6 +251,7 @@ TEST_F(Dialog, AMessageBoxWithNoActiveFormHasNoOwnerComesToTheFrontAndIsTaskModa
   EXPECT_EQ(box.type & 0xFFu, static_cast<UINT>(MB_OK)) << "OK alone, and no icon";
   EXPECT_TRUE(box.foreground);
   EXPECT_EQ(box.caption, u"Pellorn");
+  EXPECT_TRUE(box.enabledTopLevel.empty()) << "no window of the program takes input while it shows";
 }
 
 TEST_F(Dialog, AMessageBoxOverAFormIsOwnedByItAndModalToItAlone) {

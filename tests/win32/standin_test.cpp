@@ -308,4 +308,27 @@ TEST(StandinText, WcErrInvalidCharsIsRefusedOutsideUtf8) {
   }
 }
 
+// A box with no owner and MB_TASKMODAL disables the thread's top-level
+// windows while it shows, and enables them again as it closes; without
+// MB_TASKMODAL they stay as they were.
+TEST(StandinBoxes, ATaskModalBoxWithNoOwnerDisablesTheThreadsTopLevelWindows) {
+  for (const UINT type : {static_cast<UINT>(MB_OK | MB_TASKMODAL), static_cast<UINT>(MB_OK)}) {
+    standin::Reset();
+    const auto window = [] {
+      return CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    };
+    const HWND a = window(), b = window(), off = window();
+    EnableWindow(off, FALSE);
+    MessageBoxW(nullptr, TEXT("text"), TEXT("caption"), type);
+    ASSERT_EQ(standin::MessageBoxes().size(), 1u);
+    const auto& enabled = standin::MessageBoxes()[0].enabledTopLevel;
+    const auto count = std::count_if(enabled.begin(), enabled.end(), [&](HWND w) { return w == a || w == b || w == off; });
+    EXPECT_EQ(count, type & MB_TASKMODAL ? 0 : 2) << type;
+    EXPECT_TRUE(IsWindowEnabled(a));
+    EXPECT_TRUE(IsWindowEnabled(b));
+    EXPECT_FALSE(IsWindowEnabled(off)) << "a window disabled before the box stays so";
+    for (HWND w : {a, b, off}) DestroyWindow(w);
+  }
+}
+
 }  // namespace

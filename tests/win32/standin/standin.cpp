@@ -2811,7 +2811,11 @@ BOOL DestroyIcon(HICON icon) {
 // it closes (MB_APPLMODAL: the user must answer before going on in the
 // owner); it is the foreground window with MB_SETFOREGROUND or over the
 // active window; MB_TOPMOST and MB_SYSTEMMODAL give it WS_EX_TOPMOST
-// (MessageBoxW). It answers OK.
+// (MessageBoxW). With MB_TASKMODAL and no owner, every top-level window of
+// the thread is disabled while it shows (MB_TASKMODAL: "all the top-level
+// windows belonging to the current thread are disabled if the hWnd
+// parameter is NULL"), and those it disabled are enabled again as it
+// closes. It answers OK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   Box box{owner, Copy(text), Copy(caption), type, false, false, false};
   const bool ownerVisible = owner && Visible(owner);
@@ -2819,8 +2823,16 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   box.topmost = type & (MB_SYSTEMMODAL | MB_TOPMOST);
   const bool disable = owner && IsWindowEnabled(owner);
   if (disable) EnableWindow(owner, FALSE);
+  std::vector<HWND> disabled;
+  if (!owner && (type & MB_TASKMODAL))
+    for (HWND window : std::vector<HWND>(M().topLevel))
+      if (IsWindowEnabled(window)) EnableWindow(window, FALSE), disabled.push_back(window);
   box.ownerEnabled = owner && IsWindowEnabled(owner);
+  for (HWND window : M().topLevel)
+    if (IsWindowEnabled(window)) box.enabledTopLevel.push_back(window);
   M().boxes.push_back(box);
+  for (HWND window : disabled)
+    if (Find(window)) EnableWindow(window, TRUE);
   if (disable && Find(owner)) {
     EnableWindow(owner, TRUE);
     if (ownerVisible) Activate(owner);

@@ -141,6 +141,7 @@ struct Box {
   bool ownerEnabled;  // the owner could take input while the box showed
   bool foreground;    // the box was the foreground window
   bool topmost;       // above every window that is not topmost
+  std::vector<HWND> enabledTopLevel = {};  // the top-level windows that could take input while the box showed
 };
 const std::vector<Box>& MessageBoxes();
 
