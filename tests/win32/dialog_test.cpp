@@ -218,6 +218,20 @@ TEST_P(SettingChange, LaysTheFormOutAgainOnlyForWhatChangesThePlan) {
   EXPECT_EQ(LastText(label).has_value(), GetParam().laidOut) << "the label painted again";
 }
 
+// The broadcast Windows sends when the user changes the window metrics:
+// the forms take the new message font.
+TEST_F(Dialog, AWindowMetricsChangeGivesTheFormsTheNewMessageFont) {
+  Start();
+  const HWND label = Control(rt::Instance<Orvel>(), "Label1");
+  standin::ClearMessages();
+  standin::ClearPaintings();
+  standin::ChangeWindowMetrics(u"Tahoma");
+  Running().Resume();
+  EXPECT_GT(MessagesTo(label, WM_SETFONT), 0) << "the label's font set again";
+  EXPECT_TRUE(LastText(label).has_value()) << "the label painted again";
+  EXPECT_EQ(std::u16string(standin::LogFontOf(standin::FontOf(label)).lfFaceName), u"Tahoma");
+}
+
 INSTANTIATE_TEST_SUITE_P(Actions, SettingChange,
                          testing::Values(SettingCase{"NonClientMetrics", SPI_SETNONCLIENTMETRICS, nullptr, true},
                                          SettingCase{"HighContrast", SPI_SETHIGHCONTRAST, nullptr, true},

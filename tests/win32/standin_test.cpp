@@ -331,4 +331,32 @@ TEST(StandinBoxes, ATaskModalBoxWithNoOwnerDisablesTheThreadsTopLevelWindows) {
   }
 }
 
+// A window metrics change reaches each top-level window as Windows
+// broadcasts it: SPI_SETNONCLIENTMETRICS, the area "WindowMetrics".
+WPARAM action = 0;
+std::u16string area;
+INT_PTR CALLBACK HearSettings(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTINGCHANGE) {
+    action = wParam;
+    area = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinSystem, AWindowMetricsChangeIsBroadcastAsWindowsSendsIt) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND window =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &HearSettings, 0);
+  ASSERT_TRUE(window);
+  standin::ChangeWindowMetrics(u"Tahoma");
+  EXPECT_EQ(action, static_cast<WPARAM>(SPI_SETNONCLIENTMETRICS));
+  EXPECT_EQ(area, u"WindowMetrics");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  EXPECT_EQ(std::u16string(metrics.lfMessageFont.lfFaceName), u"Tahoma");
+  DestroyWindow(window);
+}
+
 }  // namespace

@@ -1311,6 +1311,15 @@ void BroadcastSettingChange(UINT action, LPCWSTR area) {
     Deliver(window, WM_SETTINGCHANGE, action, reinterpret_cast<LPARAM>(area));
 }
 
+// SystemParametersInfo's SPIF_SENDCHANGE broadcast names the area of the
+// change in lParam (WM_SETTINGCHANGE: "the area containing the system
+// parameter that was changed"); for the metrics, wParam is
+// SPI_SETNONCLIENTMETRICS and the area "WindowMetrics".
+void ChangeWindowMetrics(std::u16string messageFont) {
+  M().config.messageFont = std::move(messageFont);
+  BroadcastSettingChange(SPI_SETNONCLIENTMETRICS, TEXT("WindowMetrics"));
+}
+
 // A window that moves to a monitor of another DPI: per-monitor v2 asks for
 // its size first (WM_GETDPISCALEDSIZE, else the size scales linearly), then
 // every per-monitor aware window hears WM_DPICHANGED with the suggested

@@ -160,6 +160,10 @@ void Minimize(HWND window);
 void SetHighContrast(bool on);
 // `area` names what changed when `action` is 0 ("intl", "ImmersiveColorSet", ...).
 void BroadcastSettingChange(UINT action, LPCWSTR area = nullptr);
+// The user changes the window metrics (the message font, say): the
+// broadcast Windows then sends, WM_SETTINGCHANGE with SPI_SETNONCLIENTMETRICS
+// and the area "WindowMetrics".
+void ChangeWindowMetrics(std::u16string messageFont);
 void MoveToDpi(HWND window, int dpi);
 
 // The program's run.
