@@ -88,6 +88,10 @@ TEST_F(System, PerMonitorV2ADpiChangeKeepsTheClientAreaExactAtTheSuggestedCorner
     GetWindowRect(window, &after);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
+    // The size the window gave WM_GETDPISCALEDSIZE is the one suggested.
+    const RECT suggested = standin::LastDpiSuggestion();
+    EXPECT_EQ(suggested.right - suggested.left, after.right - after.left);
+    EXPECT_EQ(suggested.bottom - suggested.top, after.bottom - after.top);
     const RECT label = standin::PlaceOf(labelWindow);
     const rt::PixelRect& r = plan.controls[form.ControlSlot("Label1")];
     EXPECT_EQ(label.left, r.x);

@@ -124,6 +124,7 @@ struct Queued {
 };
 
 struct Machine {
+  RECT dpiSuggestion{};  // the last WM_DPICHANGED's suggested rectangle
   Config config;
   std::map<HWND, std::unique_ptr<Window>> windows;
   std::vector<HWND> topLevel;  // top first
@@ -1224,6 +1225,7 @@ HICON IconOf(HWND window, int which) {
   if (!w) return nullptr;
   return which < 0 ? w->staticIcon : w->icons[which == ICON_BIG];
 }
+RECT LastDpiSuggestion() { return M().dpiSuggestion; }
 int DefaultIdOf(HWND dialog) { return Find(dialog) ? Find(dialog)->defId : 0; }
 int DialogDpiChangeBehavior(HWND dialog) { return Find(dialog) ? Find(dialog)->dpiChangeBehavior : 0; }
 
@@ -1339,6 +1341,7 @@ void MoveToDpi(HWND window, int dpi) {
     if (Deliver(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&asked))) size = asked;
   }
   RECT suggested{w->rect.left, w->rect.top, w->rect.left + size.cx, w->rect.top + size.cy};
+  M().dpiSuggestion = suggested;
   Deliver(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 

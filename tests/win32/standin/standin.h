@@ -165,6 +165,7 @@ void BroadcastSettingChange(UINT action, LPCWSTR area = nullptr);
 // and the area "WindowMetrics".
 void ChangeWindowMetrics(std::u16string messageFont);
 void MoveToDpi(HWND window, int dpi);
+RECT LastDpiSuggestion();  // the rectangle the last WM_DPICHANGED suggested
 
 // The program's run.
 class Run {
