@@ -117,6 +117,13 @@ TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterPressesItThroughDmGet
 
   const HWND about = About();
   const int id = GetDlgCtrlID(ok);  // the button goes with About
+  // Enter on a push button presses that button; on another control, the
+  // one DM_GETDEFID names.
+  const auto children = standin::Children(about);
+  const auto label = std::find_if(children.begin(), children.end(),
+                                  [](HWND c) { return standin::ClassOf(c) != u"BUTTON"; });
+  ASSERT_NE(label, children.end());
+  SetFocus(*label);
   standin::ClearMessages();
   Press(VK_RETURN);
   EXPECT_FALSE(About()) << "Enter closed About";
@@ -211,6 +218,20 @@ TEST_P(SettingChange, LaysTheFormOutAgainOnlyForWhatChangesThePlan) {
   EXPECT_EQ(LastText(label).has_value(), GetParam().laidOut) << "the label painted again";
 }
 
+// The broadcast Windows sends when the user changes the window metrics:
+// the forms take the new message font.
+TEST_F(Dialog, AWindowMetricsChangeGivesTheFormsTheNewMessageFont) {
+  Start();
+  const HWND label = Control(rt::Instance<Orvel>(), "Label1");
+  standin::ClearMessages();
+  standin::ClearPaintings();
+  standin::ChangeWindowMetrics(u"Tahoma");
+  Running().Resume();
+  EXPECT_GT(MessagesTo(label, WM_SETFONT), 0) << "the label's font set again";
+  EXPECT_TRUE(LastText(label).has_value()) << "the label painted again";
+  EXPECT_EQ(std::u16string(standin::LogFontOf(standin::FontOf(label)).lfFaceName), u"Tahoma");
+}
+
 INSTANTIATE_TEST_SUITE_P(Actions, SettingChange,
                          testing::Values(SettingCase{"NonClientMetrics", SPI_SETNONCLIENTMETRICS, nullptr, true},
                                          SettingCase{"HighContrast", SPI_SETHIGHCONTRAST, nullptr, true},
@@ -244,6 +265,7 @@ TEST_F(Dialog, AMessageBoxWithNoActiveFormHasNoOwnerComesToTheFrontAndIsTaskModa
   EXPECT_EQ(box.type & 0xFFu, static_cast<UINT>(MB_OK)) << "OK alone, and no icon";
   EXPECT_TRUE(box.foreground);
   EXPECT_EQ(box.caption, u"Pellorn");
+  EXPECT_TRUE(box.enabledTopLevel.empty()) << "no window of the program takes input while it shows";
 }
 
 TEST_F(Dialog, AMessageBoxOverAFormIsOwnedByItAndModalToItAlone) {

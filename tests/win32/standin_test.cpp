@@ -2,6 +2,7 @@
 // created through: an in-memory template read as documented.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "standin.h"
@@ -110,6 +111,252 @@ TEST(StandinDialogs, TheArrowKeysMoveTheFocusWithinItsGroupOnly) {
   EXPECT_EQ(GetWindowLongW(b, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   EXPECT_EQ(GetWindowLongW(a, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
   DestroyWindow(dialog);
+}
+
+// The default push button's border moves only with WM_NEXTDLGCTL:
+// DM_SETDEFID sets the id alone, and focus restored on activation or set
+// with SetFocus leaves the styles; Enter presses the focused push button,
+// else the button the default id names.
+int pressed = 0;
+INT_PTR CALLBACK CountPresses(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) pressed = LOWORD(wParam);
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinDialogs, OnlyWmNextdlgctlMovesTheDefaultBorderAndEnterPressesTheFocusedButton) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND dialog =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &CountPresses, 0);
+  ASSERT_TRUE(dialog);
+  const auto button = [dialog](int id) {
+    return CreateWindowExW(0, TEXT("BUTTON"), TEXT("x"), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+                           10, 10, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  };
+  const HWND two = button(2), one = button(1);
+  const HWND check = CreateWindowExW(0, TEXT("STATIC"), TEXT("x"), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                     0, 0, 10, 10, dialog, reinterpret_cast<HMENU>(3), nullptr, nullptr);
+  const auto style = [](HWND b) { return static_cast<DWORD>(GetWindowLongW(b, GWL_STYLE)) & BS_TYPEMASK; };
+
+  SendMessageW(dialog, DM_SETDEFID, 2, 0);
+  EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), MAKELRESULT(2, DC_HASDEFID));
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON)) << "DM_SETDEFID leaves the styles to the application";
+
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(one), TRUE);
+  EXPECT_EQ(style(one), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON));
+
+  SetFocus(two);
+  EXPECT_EQ(style(one), static_cast<DWORD>(BS_DEFPUSHBUTTON)) << "SetFocus leaves the border";
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON));
+  const struct {
+    HWND focus;
+    int pressed;
+  } cases[] = {{two, 2}, {one, 1}, {check, 1}};  // the static control: the default id, which WM_NEXTDLGCTL made 1
+  for (const auto& c : cases) {
+    SetFocus(c.focus);
+    pressed = 0;
+    MSG enter{c.focus, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &enter));
+    EXPECT_EQ(pressed, c.pressed) << GetDlgCtrlID(c.focus);
+  }
+
+  SetFocus(two);
+  SendMessageW(dialog, WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), two) << "the focus restored";
+  EXPECT_EQ(style(two), static_cast<DWORD>(BS_PUSHBUTTON)) << "and no style changed with it";
+  EXPECT_EQ(style(one), static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  DestroyWindow(dialog);
+}
+
+// The dialog manager's state comes with its route alone: a window of the
+// dialog class made with CreateWindowExW has no default id and keeps no
+// focus across activation.
+TEST(StandinDialogs, ADialogClassWindowMadeByCreateWindowHasNoDialogManagerState) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND made[] = {
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &TakeFocus, 0),
+      CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr)};
+  for (const HWND dialog : made) {
+    ASSERT_TRUE(dialog);
+    const bool managed = dialog == made[0];
+    const HWND ok = CreateWindowExW(0, TEXT("BUTTON"), TEXT("OK"), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10,
+                                    dialog, reinterpret_cast<HMENU>(IDOK), nullptr, nullptr);
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), managed ? MAKELRESULT(IDOK, DC_HASDEFID) : 0) << managed;
+    SetFocus(nullptr);
+    SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), managed ? ok : dialog) << managed;  // DefWindowProc: the window itself
+    DestroyWindow(dialog);
+  }
+}
+
+// A style change is told with a STYLESTRUCT, whose styleNew WM_STYLECHANGING
+// may change; the frame keeps the styles it was worked out from until
+// SetWindowPos with SWP_FRAMECHANGED.
+STYLESTRUCT changed{};
+INT_PTR CALLBACK WatchStyles(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_STYLECHANGING && static_cast<int>(wParam) == GWL_STYLE)
+    reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew |= WS_SYSMENU;  // taken as the new style
+  if (message == WM_STYLECHANGED && static_cast<int>(wParam) == GWL_STYLE) changed = *reinterpret_cast<const STYLESTRUCT*>(lParam);
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinWindows, AStyleChangeReachesTheFrameOnlyWithSwpFramechanged) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND window =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &WatchStyles, 0);
+  ASSERT_TRUE(window);
+  SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto client = [window] {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r;
+  };
+  ASSERT_EQ(client().bottom, 100);
+  SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_CAPTION);
+  EXPECT_EQ(changed.styleOld, static_cast<DWORD>(WS_POPUP));
+  EXPECT_EQ(changed.styleNew, static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(client().bottom, 100) << "the cached frame, without a caption";
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(client().bottom, 100) << "still, without SWP_FRAMECHANGED";
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  EXPECT_LT(client().bottom, 100) << "the caption, with SWP_FRAMECHANGED";
+  DestroyWindow(window);
+}
+
+// WM_GETDPISCALEDSIZE's size comes in as the pending, linearly scaled one;
+// the window's TRUE says it changed it, FALSE leaves it; WM_DPICHANGED's
+// suggested rectangle has what came out.
+SIZE seen{}, suggested{};
+bool widen = false;
+INT_PTR CALLBACK ScaleSize(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_GETDPISCALEDSIZE) {
+    SIZE& size = *reinterpret_cast<SIZE*>(lParam);
+    seen = size;
+    if (!widen) return FALSE;
+    size.cx += 10;
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+  }
+  if (message == WM_DPICHANGED) {
+    const RECT& r = *reinterpret_cast<const RECT*>(lParam);
+    suggested = {r.right - r.left, r.bottom - r.top};
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinWindows, WmGetdpiscaledsizeStartsAtTheLinearlyScaledSize) {
+  for (const bool handled : {false, true}) {
+    standin::Reset();
+    widen = handled;
+    alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const HWND window =
+        CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &ScaleSize, 0);
+    ASSERT_TRUE(window);
+    SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    standin::MoveToDpi(window, 144);
+    EXPECT_EQ(seen.cx, 300) << handled;
+    EXPECT_EQ(seen.cy, 150) << handled;
+    EXPECT_EQ(suggested.cx, handled ? 310 : 300);
+    EXPECT_EQ(suggested.cy, 150);
+    DestroyWindow(window);
+  }
+}
+
+// WM_SHOWWINDOW comes when ShowWindow changes the visibility, but not for
+// SW_SHOWNORMAL.
+TEST(StandinWindows, ShowWindowSendsWmShowwindowExceptForSwShownormal) {
+  const struct {
+    int command;
+    bool told;
+  } cases[] = {{SW_SHOWNORMAL, false}, {SW_SHOW, true}, {SW_SHOWNA, true}, {SW_SHOWMINIMIZED, true}};
+  for (const auto& c : cases) {
+    standin::Reset();
+    const HWND window =
+        CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    ShowWindow(window, SW_SHOWNA);  // takes the process's first show, which STARTUPINFO may replace
+    ShowWindow(window, SW_HIDE);
+    standin::ClearMessages();
+    ShowWindow(window, c.command);
+    const auto& sent = standin::Messages();
+    EXPECT_EQ(std::any_of(sent.begin(), sent.end(), [](const standin::MessageRecord& m) { return m.message == WM_SHOWWINDOW; }),
+              c.told)
+        << c.command;
+    EXPECT_TRUE(IsWindowVisible(window));
+    DestroyWindow(window);
+  }
+}
+
+// WC_ERR_INVALID_CHARS goes with CP_UTF8 (and 54936) only: with another
+// code page the call fails with ERROR_INVALID_FLAGS.
+TEST(StandinText, WcErrInvalidCharsIsRefusedOutsideUtf8) {
+  const struct {
+    UINT codePage;
+    int size;  // 0: refused
+  } cases[] = {{CP_UTF8, 2}, {1252, 0}};
+  for (const auto& c : cases) {
+    standin::Reset();
+    SetLastError(0);
+    const int size = WideCharToMultiByte(c.codePage, WC_ERR_INVALID_CHARS, TEXT("a"), -1, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(size, c.size) << c.codePage;
+    EXPECT_EQ(GetLastError(), c.size ? 0u : static_cast<DWORD>(ERROR_INVALID_FLAGS)) << c.codePage;
+  }
+}
+
+// A box with no owner and MB_TASKMODAL disables the thread's top-level
+// windows while it shows, and enables them again as it closes; without
+// MB_TASKMODAL they stay as they were.
+TEST(StandinBoxes, ATaskModalBoxWithNoOwnerDisablesTheThreadsTopLevelWindows) {
+  for (const UINT type : {static_cast<UINT>(MB_OK | MB_TASKMODAL), static_cast<UINT>(MB_OK)}) {
+    standin::Reset();
+    const auto window = [] {
+      return CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    };
+    const HWND a = window(), b = window(), off = window();
+    EnableWindow(off, FALSE);
+    MessageBoxW(nullptr, TEXT("text"), TEXT("caption"), type);
+    ASSERT_EQ(standin::MessageBoxes().size(), 1u);
+    const auto& enabled = standin::MessageBoxes()[0].enabledTopLevel;
+    const auto count = std::count_if(enabled.begin(), enabled.end(), [&](HWND w) { return w == a || w == b || w == off; });
+    EXPECT_EQ(count, type & MB_TASKMODAL ? 0 : 2) << type;
+    EXPECT_TRUE(IsWindowEnabled(a));
+    EXPECT_TRUE(IsWindowEnabled(b));
+    EXPECT_FALSE(IsWindowEnabled(off)) << "a window disabled before the box stays so";
+    for (HWND w : {a, b, off}) DestroyWindow(w);
+  }
+}
+
+// A window metrics change reaches each top-level window as Windows
+// broadcasts it: SPI_SETNONCLIENTMETRICS, the area "WindowMetrics".
+WPARAM action = 0;
+std::u16string area;
+INT_PTR CALLBACK HearSettings(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTINGCHANGE) {
+    action = wParam;
+    area = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
+  }
+  return message == WM_INITDIALOG;
+}
+
+TEST(StandinSystem, AWindowMetricsChangeIsBroadcastAsWindowsSendsIt) {
+  standin::Reset();
+  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const HWND window =
+      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &HearSettings, 0);
+  ASSERT_TRUE(window);
+  standin::ChangeWindowMetrics(u"Tahoma");
+  EXPECT_EQ(action, static_cast<WPARAM>(SPI_SETNONCLIENTMETRICS));
+  EXPECT_EQ(area, u"WindowMetrics");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  EXPECT_EQ(std::u16string(metrics.lfMessageFont.lfFaceName), u"Tahoma");
+  DestroyWindow(window);
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ TEST_F(System, PerMonitorV2ADpiChangeKeepsTheClientAreaExactAtTheSuggestedCorner
     GetWindowRect(window, &after);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
+    // The size the window gave WM_GETDPISCALEDSIZE is the one suggested.
+    const RECT suggested = standin::LastDpiSuggestion();
+    EXPECT_EQ(suggested.right - suggested.left, after.right - after.left);
+    EXPECT_EQ(suggested.bottom - suggested.top, after.bottom - after.top);
     const RECT label = standin::PlaceOf(labelWindow);
     const rt::PixelRect& r = plan.controls[form.ControlSlot("Label1")];
     EXPECT_EQ(label.left, r.x);
@@ -156,16 +160,20 @@ TEST_F(System, AboutsStoredPositionIsMovedIntoTheWorkArea) {
   EXPECT_LE(frame.bottom, 440);
 }
 
-// The documented order of what a show causes: the window is told it shows,
+// The documented order of what a show causes: the window's place changes
+// with it shown (WM_WINDOWPOSCHANGED; SW_SHOWNORMAL sends no WM_SHOWWINDOW),
 // then it is activated, and the activation puts the focus on a control.
 TEST_F(System, TheFirstShowComesBeforeTheActivationAndTheFocus) {
   Start();
   std::vector<UINT> seen;
   for (const auto& m : standin::Messages())
-    if (m.window == Notice() && (m.message == WM_SHOWWINDOW || m.message == WM_ACTIVATE)) seen.push_back(m.message);
-  ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen[0], static_cast<UINT>(WM_SHOWWINDOW));
-  EXPECT_EQ(seen[1], static_cast<UINT>(WM_ACTIVATE));
+    if (m.window == Notice() && (m.message == WM_WINDOWPOSCHANGED || m.message == WM_ACTIVATE))
+      seen.push_back(m.message);
+  const auto activated = std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_ACTIVATE));
+  ASSERT_NE(activated, seen.end());
+  ASSERT_NE(activated, seen.begin());
+  EXPECT_EQ(activated[-1], static_cast<UINT>(WM_WINDOWPOSCHANGED));
+  EXPECT_TRUE(IsWindowVisible(Notice()));
   EXPECT_EQ(GetFocus(), Control(rt::Instance<Orvel>(), "Command1"));
 }
 

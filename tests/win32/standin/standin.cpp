@@ -31,6 +31,10 @@ struct Window {
   HWND handle;
   std::u16string className;  // upper case
   DWORD style, exStyle;
+  // The styles the frame was worked out from: cached, so a change made with
+  // SetWindowLongPtrW shows in the frame only after SetWindowPos with
+  // SWP_FRAMECHANGED (SetWindowLongPtrW remarks).
+  DWORD frameStyle = 0, frameExStyle = 0;
   std::u16string text;
   HWND parent = nullptr;  // a child's
   HWND owner = nullptr;   // a top-level window's
@@ -47,7 +51,8 @@ struct Window {
   bool minimized = false, maximized = false;
   int dpi = 96;
   bool invalid = false, erase = false;
-  int defId = IDOK;
+  int defId = 0;
+  bool dialogManager = false;  // made through CreateDialogIndirectParamW, with the dialog manager's state
   int dpiChangeBehavior = 0;  // SetDialogDpiChangeBehavior's flags
   HWND savedFocus = nullptr;
   std::vector<HWND> children;  // top first
@@ -119,6 +124,7 @@ struct Queued {
 };
 
 struct Machine {
+  RECT dpiSuggestion{};  // the last WM_DPICHANGED's suggested rectangle
   Config config;
   std::map<HWND, std::unique_ptr<Window>> windows;
   std::vector<HWND> topLevel;  // top first
@@ -255,7 +261,7 @@ bool V2() {
 // Development: "Per-Monitor v2 ... automatic non-client area scaling").
 RECT FrameOf(const Window& w) {
   if (w.parent) return {0, 0, 0, 0};
-  return NonClient(w.style, w.exStyle, w.menu != nullptr, V2() ? w.dpi : M().config.systemDpi);
+  return NonClient(w.frameStyle, w.frameExStyle, w.menu != nullptr, V2() ? w.dpi : M().config.systemDpi);
 }
 
 RECT ClientOf(const Window& w) {
@@ -581,9 +587,12 @@ HWND ChildWithId(HWND dialog, int id) {
   return nullptr;
 }
 
-// The dialog manager's default push button: BS_DEFPUSHBUTTON on the
-// button that Enter presses, BS_PUSHBUTTON on the others (DM_SETDEFID,
-// WM_NEXTDLGCTL: "it may change the default push button").
+// The dialog manager's default push button, as WM_NEXTDLGCTL moves it:
+// BS_DEFPUSHBUTTON on the focused push button, else on the one the default
+// id names, BS_PUSHBUTTON on the others (WM_NEXTDLGCTL: it "updates the
+// default pushbutton border"). Only WM_NEXTDLGCTL does: DM_SETDEFID "will
+// not always remove the default state border", and focus set otherwise
+// leaves the border as it was (DM_SETDEFID remarks).
 void MarkDefault(HWND dialog, HWND focused) {
   Window* d = Find(dialog);
   Window* f = Find(focused);
@@ -611,16 +620,27 @@ void DialogFocus(HWND dialog, HWND control) {
 }
 
 // DefDlgProc's defaults, for what the dialog procedure leaves (DefDlgProc).
+// The default id and the focus kept across activation are the dialog
+// manager's, set up by its route (CreateDialogIndirectParamW); a window of
+// the dialog class made with CreateWindowExW has neither.
 LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* d = Find(dialog);
+  switch (message) {
+    case DM_GETDEFID:
+    case DM_SETDEFID:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_SHOWWINDOW:
+      if (!d->dialogManager) return DefWindowProcW(dialog, message, wParam, lParam);
+      break;
+  }
   switch (message) {
     case DM_GETDEFID: {
       const HWND button = ChildWithId(dialog, d->defId);
       return button ? MAKELRESULT(d->defId, DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID:
+    case DM_SETDEFID:  // the id only; the buttons' styles are the application's (DM_SETDEFID remarks)
       d->defId = static_cast<int>(wParam);
-      MarkDefault(dialog, M().focus && Within(M().focus, dialog) ? M().focus : nullptr);
       return TRUE;
     case WM_NEXTDLGCTL: {
       // A push button that takes the focus becomes the default one, its id
@@ -634,16 +654,18 @@ LRESULT DialogDefaults(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ACTIVATE:
       // Restores the focus saved when it was deactivated, else saves it.
+      // Restoring it is a plain SetFocus, which leaves the default border as
+      // it was (DM_SETDEFID remarks: WM_NEXTDLGCTL, not SetFocus, moves it).
       if (LOWORD(wParam) != WA_INACTIVE) {
         const HWND to = d->savedFocus && Find(d->savedFocus) ? d->savedFocus : FirstTabStop(dialog);
-        if (to) DialogFocus(dialog, to);
+        if (to) SetFocus(to);
       } else if (M().focus && Within(M().focus, dialog)) {
         d->savedFocus = M().focus;
       }
       return 0;
     case WM_SETFOCUS: {
       const HWND to = d->savedFocus && Find(d->savedFocus) ? d->savedFocus : FirstTabStop(dialog);
-      if (to) DialogFocus(dialog, to);
+      if (to) SetFocus(to);
       return 0;
     }
     case WM_SHOWWINDOW:
@@ -823,6 +845,7 @@ HWND Create(DWORD exStyle, std::u16string className, LPCWSTR name, DWORD style, 
   w->className = className;
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle;
+  w->frameStyle = w->style, w->frameExStyle = exStyle;
   w->text = Copy(name);
   w->dpi = M().config.monitorDpi;
   // CW_USEDEFAULT places only overlapped windows; pop-ups and children get 0.
@@ -1202,6 +1225,7 @@ HICON IconOf(HWND window, int which) {
   if (!w) return nullptr;
   return which < 0 ? w->staticIcon : w->icons[which == ICON_BIG];
 }
+RECT LastDpiSuggestion() { return M().dpiSuggestion; }
 int DefaultIdOf(HWND dialog) { return Find(dialog) ? Find(dialog)->defId : 0; }
 int DialogDpiChangeBehavior(HWND dialog) { return Find(dialog) ? Find(dialog)->dpiChangeBehavior : 0; }
 
@@ -1289,6 +1313,15 @@ void BroadcastSettingChange(UINT action, LPCWSTR area) {
     Deliver(window, WM_SETTINGCHANGE, action, reinterpret_cast<LPARAM>(area));
 }
 
+// SystemParametersInfo's SPIF_SENDCHANGE broadcast names the area of the
+// change in lParam (WM_SETTINGCHANGE: "the area containing the system
+// parameter that was changed"); for the metrics, wParam is
+// SPI_SETNONCLIENTMETRICS and the area "WindowMetrics".
+void ChangeWindowMetrics(std::u16string messageFont) {
+  M().config.messageFont = std::move(messageFont);
+  BroadcastSettingChange(SPI_SETNONCLIENTMETRICS, TEXT("WindowMetrics"));
+}
+
 // A window that moves to a monitor of another DPI: per-monitor v2 asks for
 // its size first (WM_GETDPISCALEDSIZE, else the size scales linearly), then
 // every per-monitor aware window hears WM_DPICHANGED with the suggested
@@ -1301,13 +1334,14 @@ void MoveToDpi(HWND window, int dpi) {
   if (!PerMonitor(M().config.awareness) || M().config.version == Version::Windows7) return;
   const LONG width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
   SIZE size{width * dpi / old, height * dpi / old};
+  // lParam is in and out: the pending, linearly scaled size, which the
+  // window's TRUE says it changed (WM_GETDPISCALEDSIZE); FALSE keeps it.
   if (V2()) {
-    SIZE asked{0, 0};
-    if (Deliver(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&asked)) &&
-        asked.cx > 0)
-      size = asked;
+    SIZE asked = size;
+    if (Deliver(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&asked))) size = asked;
   }
   RECT suggested{w->rect.left, w->rect.top, w->rect.left + size.cx, w->rect.top + size.cy};
+  M().dpiSuggestion = suggested;
   Deliver(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
@@ -1685,6 +1719,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LP
       Fail(ERROR_INVALID_PARAMETER);
       return 0;
     }
+  } else if (flags & WC_ERR_INVALID_CHARS) {  // only with CP_UTF8 and 54936 (WideCharToMultiByte)
+    Fail(ERROR_INVALID_FLAGS);
+    return 0;
   }
   const std::u16string_view in(wide, length < 0 ? std::u16string_view(wide).size() + 1 : static_cast<std::size_t>(length));
   std::string out;
@@ -1967,6 +2004,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
       Create(exStyle, u"#32770", title.c_str(), t.style & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, false);
   if (!dialog) return nullptr;
   Find(dialog)->dialogProc = dialogProc;
+  Find(dialog)->dialogManager = true;
+  Find(dialog)->defId = IDOK;  // Enter's IDOK until DM_SETDEFID names another (DM_GETDEFID)
   RECT box{t.x, t.y, t.x + t.cx, t.y + t.cy};
   MapDialogRect(dialog, &box);
   const RECT frame = FrameOf(*Find(dialog));
@@ -2050,7 +2089,10 @@ BOOL DestroyWindow(HWND window) {
 BOOL IsWindow(HWND window) { return Find(window) != nullptr; }
 
 // GWLP_HWNDPARENT on a top-level window sets its owner; a style change is
-// told with WM_STYLECHANGING and WM_STYLECHANGED (SetWindowLongPtrW).
+// told with WM_STYLECHANGING, whose STYLESTRUCT's styleNew the window may
+// change, and WM_STYLECHANGED, with the old and the new styles
+// (SetWindowLongPtrW; WM_STYLECHANGING; WM_STYLECHANGED). The frame keeps
+// the styles it had until SWP_FRAMECHANGED.
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
   Window* w = Find(window);
   if (!w) {
@@ -2065,9 +2107,12 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
       old = static_cast<LONG_PTR>(field);
       DWORD wanted = static_cast<DWORD>(value);
       if (index == GWL_STYLE) wanted = (wanted & ~WS_VISIBLE) | (field & WS_VISIBLE);  // ShowWindow's alone
-      Deliver(window, WM_STYLECHANGING, static_cast<WPARAM>(index), 0);
-      Find(window)->*(index == GWL_STYLE ? &Window::style : &Window::exStyle) = wanted;
-      Deliver(window, WM_STYLECHANGED, static_cast<WPARAM>(index), 0);
+      STYLESTRUCT change{static_cast<DWORD>(old), wanted};
+      Deliver(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+      if (!Find(window)) return old;
+      if (index == GWL_STYLE) change.styleNew = (change.styleNew & ~WS_VISIBLE) | (change.styleOld & WS_VISIBLE);
+      Find(window)->*(index == GWL_STYLE ? &Window::style : &Window::exStyle) = change.styleNew;
+      Deliver(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
       return old;
     }
     case GWLP_HWNDPARENT:
@@ -2160,6 +2205,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  if (flags & SWP_FRAMECHANGED) w->frameStyle = w->style, w->frameExStyle = w->exStyle;  // the cached styles renewed
   const bool moved = before.left != w->rect.left || before.top != w->rect.top || before.right != w->rect.right ||
                      before.bottom != w->rect.bottom;
   if ((moved || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))) && !(flags & SWP_NOREDRAW))
@@ -2194,7 +2240,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 
 // The first ShowWindow of a process that a launcher gave STARTUPINFO's show
 // state takes that state instead of its own (ShowWindow, STARTUPINFOW's
-// wShowWindow). WM_SHOWWINDOW comes when the visibility changes; a minimize
+// wShowWindow). WM_SHOWWINDOW comes when the visibility changes, except
+// for SW_SHOWNORMAL (WM_SHOWWINDOW: "not sent ... SW_SHOWNORMAL"); a minimize
 // or maximize ends with WM_SIZE through WM_WINDOWPOSCHANGED; SW_MINIMIZE
 // activates the next top-level window, SW_SHOWMINNOACTIVE and SW_SHOWNA
 // none. Returns whether the window was visible before.
@@ -2217,7 +2264,7 @@ BOOL ShowWindow(HWND window, int command) {
     return TRUE;
   }
   if (!wasVisible) {
-    Deliver(window, WM_SHOWWINDOW, TRUE, 0);
+    if (command != SW_SHOWNORMAL) Deliver(window, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = Find(window))) return FALSE;
     w->style |= WS_VISIBLE;
     Invalidate(window, true, true);
@@ -2428,7 +2475,9 @@ LRESULT DispatchMessageW(const MSG* message) {
 // Messages for the dialog and its controls: Tab moves among the tab stops
 // (WM_NEXTDLGCTL), the arrow keys within the focused control's group
 // (GetNextDlgGroupItem; IsDialogMessage: "the DOWN ARROW key ... selects the
-// next control in a group"), Enter presses the button DM_GETDEFID names (else IDOK),
+// next control in a group"), Enter presses the focused push button, the
+// default while it has the focus (WM_GETDLGCODE: DLGC_DEFPUSHBUTTON,
+// DLGC_UNDEFPUSHBUTTON), else the button DM_GETDEFID names (else IDOK),
 // Esc sends IDCANCEL, each as WM_COMMAND with BN_CLICKED, unless the control
 // asks for the key (WM_GETDLGCODE); the rest it translates and dispatches
 // itself (IsDialogMessageW).
@@ -2457,6 +2506,12 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
           }
           break;
         case VK_RETURN: {
+          if (message->hwnd != dialog && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+            const HWND button = message->hwnd;
+            if (!IsWindowEnabled(button)) return TRUE;
+            Deliver(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            return TRUE;
+          }
           const LRESULT def = Deliver(dialog, DM_GETDEFID, 0, 0);
           const int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
           const HWND control = GetDlgItem(dialog, id);
@@ -2768,7 +2823,11 @@ BOOL DestroyIcon(HICON icon) {
 // it closes (MB_APPLMODAL: the user must answer before going on in the
 // owner); it is the foreground window with MB_SETFOREGROUND or over the
 // active window; MB_TOPMOST and MB_SYSTEMMODAL give it WS_EX_TOPMOST
-// (MessageBoxW). It answers OK.
+// (MessageBoxW). With MB_TASKMODAL and no owner, every top-level window of
+// the thread is disabled while it shows (MB_TASKMODAL: "all the top-level
+// windows belonging to the current thread are disabled if the hWnd
+// parameter is NULL"), and those it disabled are enabled again as it
+// closes. It answers OK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   Box box{owner, Copy(text), Copy(caption), type, false, false, false};
   const bool ownerVisible = owner && Visible(owner);
@@ -2776,8 +2835,16 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   box.topmost = type & (MB_SYSTEMMODAL | MB_TOPMOST);
   const bool disable = owner && IsWindowEnabled(owner);
   if (disable) EnableWindow(owner, FALSE);
+  std::vector<HWND> disabled;
+  if (!owner && (type & MB_TASKMODAL))
+    for (HWND window : std::vector<HWND>(M().topLevel))
+      if (IsWindowEnabled(window)) EnableWindow(window, FALSE), disabled.push_back(window);
   box.ownerEnabled = owner && IsWindowEnabled(owner);
+  for (HWND window : M().topLevel)
+    if (IsWindowEnabled(window)) box.enabledTopLevel.push_back(window);
   M().boxes.push_back(box);
+  for (HWND window : disabled)
+    if (Find(window)) EnableWindow(window, TRUE);
   if (disable && Find(owner)) {
     EnableWindow(owner, TRUE);
     if (ownerVisible) Activate(owner);

@@ -141,6 +141,7 @@ struct Box {
   bool ownerEnabled;  // the owner could take input while the box showed
   bool foreground;    // the box was the foreground window
   bool topmost;       // above every window that is not topmost
+  std::vector<HWND> enabledTopLevel = {};  // the top-level windows that could take input while the box showed
 };
 const std::vector<Box>& MessageBoxes();
 
@@ -159,7 +160,12 @@ void Minimize(HWND window);
 void SetHighContrast(bool on);
 // `area` names what changed when `action` is 0 ("intl", "ImmersiveColorSet", ...).
 void BroadcastSettingChange(UINT action, LPCWSTR area = nullptr);
+// The user changes the window metrics (the message font, say): the
+// broadcast Windows then sends, WM_SETTINGCHANGE with SPI_SETNONCLIENTMETRICS
+// and the area "WindowMetrics".
+void ChangeWindowMetrics(std::u16string messageFont);
 void MoveToDpi(HWND window, int dpi);
+RECT LastDpiSuggestion();  // the rectangle the last WM_DPICHANGED suggested
 
 // The program's run.
 class Run {

@@ -635,6 +635,10 @@ struct DLGITEMTEMPLATE {
 };
 #pragma pack(pop)
 using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
+struct STYLESTRUCT {  // WM_STYLECHANGING's and WM_STYLECHANGED's lParam
+  DWORD styleOld;
+  DWORD styleNew;
+};
 struct WINDOWPOS {
   HWND hwnd;
   HWND hwndInsertAfter;
