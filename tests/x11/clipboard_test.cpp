@@ -385,8 +385,12 @@ TEST(WhenTheProgramEnds, AFloodOfRequestsHoldsTheEndUpNoLonger) {
       EXPECT_EQ(run.program.Errors(), "");
     }
     EXPECT_EQ(manager.TargetsToSave(), (std::vector<std::string>{"UTF8_STRING", "STRING"}));
-    if (answers) {
-      EXPECT_EQ(ClipboardText(), NoticeText()) << "the manager got the text";
+    // Under the flood the bound may end the wait before an answering
+    // manager has the text (a slow, sanitized build does); what it got is
+    // the whole text or nothing. Without a flood it always gets it
+    // (TheClipboardManagerKeepsTheText).
+    if (const auto saved = ClipboardText(); answers && saved) {
+      EXPECT_EQ(*saved, NoticeText()) << "the manager got the text";
     }
   }
 }
