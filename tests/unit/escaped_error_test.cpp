@@ -6,28 +6,13 @@
 #include <new>
 
 #include "fake_platform.h"
+#include "../support/broken_form.h"
 #include "rt/error.h"
 #include "rt/program.h"
 #include "rt/forms.h"
 
 namespace {
 
-// A form whose button's handler names a control it does not have, as a typo would.
-class Broken : public rt::Form {
- public:
-  Broken() : rt::Form(Design()) {}
-
- private:
-  static const rt::FormDesign& Design() {
-    static const rt::FormDesign design{
-        .name = "Broken", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
-        .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 1000, .clientHeight = 1000,
-        .controls = {{.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
-                      .tabIndex = 0, .click = rt::On<&Broken::Break_Click>}}};
-    return design;
-  }
-  void Break_Click() { SetControlCaption("Lable1", u"typo"); }
-};
 
 // What each platform's dispatch does at its boundary.
 void Dispatch(const std::function<void()>& event) {

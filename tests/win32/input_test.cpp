@@ -6,6 +6,7 @@
 
 #include "rt/error.h"
 #include "rt/keys.h"
+#include "../support/broken_form.h"
 
 namespace {
 
@@ -141,24 +142,6 @@ TEST_F(Input, ACopyWaitsAMomentForAClipboardAnotherProgramHoldsAndGivesUpWithout
   EXPECT_EQ(standin::ClipboardLiveBlocks(), 0);
 }
 
-// A form whose button raises, as a typo in event code would.
-class Broken : public rt::Form {
- public:
-  Broken() : rt::Form(Design()) {}
-
- private:
-  static const rt::FormDesign& Design() {
-    static const rt::FormDesign design{
-        .name = "Broken", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
-        .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
-        .clientWidth = 3000, .clientHeight = 1500,
-        .controls = {{.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
-                      .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
-                      .isDefault = true, .click = rt::On<&Broken::Break_Click>}}};
-    return design;
-  }
-  void Break_Click() { SetControlCaption("Lable1", u"typo"); }
-};
 
 TEST_F(Input, AnErrorRaisedInAHandlerGivesOneBoxAndExitStatusOne) {
   Start([]() -> rt::Form& { return rt::Instance<Broken>(); });

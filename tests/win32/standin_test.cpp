@@ -9,6 +9,13 @@
 
 namespace {
 
+// A pop-up dialog with no controls, made by the dialog manager from a
+// template with no menu, class or title.
+HWND EmptyDialog(DLGPROC procedure) {
+  alignas(4) static const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  return CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, procedure, 0);
+}
+
 // A template: a dialog with DS_SETFONT, then a push button and a static
 // control, each DWORD aligned, with their class ordinals and titles.
 std::vector<WORD> Template() {
@@ -74,9 +81,7 @@ TEST(StandinDialogs, ATemplatesControlsAreMadeInItsOrderWithTheDialogsFontAndThe
 // disabled controls, and the push button they reach becomes the default one.
 TEST(StandinDialogs, TheArrowKeysMoveTheFocusWithinItsGroupOnly) {
   standin::Reset();
-  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  const HWND dialog =
-      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &TakeFocus, 0);
+  const HWND dialog = EmptyDialog(&TakeFocus);
   ASSERT_TRUE(dialog);
   const auto child = [dialog](const WCHAR* kind, DWORD style, int id) {
     return CreateWindowExW(0, kind, TEXT("x"), WS_CHILD | style, 0, 0, 10, 10, dialog,
@@ -125,9 +130,7 @@ INT_PTR CALLBACK CountPresses(HWND, UINT message, WPARAM wParam, LPARAM) {
 
 TEST(StandinDialogs, OnlyWmNextdlgctlMovesTheDefaultBorderAndEnterPressesTheFocusedButton) {
   standin::Reset();
-  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  const HWND dialog =
-      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &CountPresses, 0);
+  const HWND dialog = EmptyDialog(&CountPresses);
   ASSERT_TRUE(dialog);
   const auto button = [dialog](int id) {
     return CreateWindowExW(0, TEXT("BUTTON"), TEXT("x"), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
@@ -175,9 +178,8 @@ TEST(StandinDialogs, OnlyWmNextdlgctlMovesTheDefaultBorderAndEnterPressesTheFocu
 // focus across activation.
 TEST(StandinDialogs, ADialogClassWindowMadeByCreateWindowHasNoDialogManagerState) {
   standin::Reset();
-  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const HWND made[] = {
-      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &TakeFocus, 0),
+      EmptyDialog(&TakeFocus),
       CreateWindowExW(0, TEXT("#32770"), TEXT(""), WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr)};
   for (const HWND dialog : made) {
     ASSERT_TRUE(dialog);
@@ -205,9 +207,7 @@ INT_PTR CALLBACK WatchStyles(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 
 TEST(StandinWindows, AStyleChangeReachesTheFrameOnlyWithSwpFramechanged) {
   standin::Reset();
-  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  const HWND window =
-      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &WatchStyles, 0);
+  const HWND window = EmptyDialog(&WatchStyles);
   ASSERT_TRUE(window);
   SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
   const auto client = [window] {
@@ -253,9 +253,7 @@ TEST(StandinWindows, WmGetdpiscaledsizeStartsAtTheLinearlyScaledSize) {
   for (const bool handled : {false, true}) {
     standin::Reset();
     widen = handled;
-    alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const HWND window =
-        CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &ScaleSize, 0);
+    const HWND window = EmptyDialog(&ScaleSize);
     ASSERT_TRUE(window);
     SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
     standin::MoveToDpi(window, 144);
@@ -345,9 +343,7 @@ INT_PTR CALLBACK HearSettings(HWND, UINT message, WPARAM wParam, LPARAM lParam) 
 
 TEST(StandinSystem, AWindowMetricsChangeIsBroadcastAsWindowsSendsIt) {
   standin::Reset();
-  alignas(4) const WORD empty[] = {LOWORD(WS_POPUP), HIWORD(WS_POPUP), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  const HWND window =
-      CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(empty), nullptr, &HearSettings, 0);
+  const HWND window = EmptyDialog(&HearSettings);
   ASSERT_TRUE(window);
   standin::ChangeWindowMetrics(u"Tahoma");
   EXPECT_EQ(action, static_cast<WPARAM>(SPI_SETNONCLIENTMETRICS));

@@ -6,37 +6,23 @@
 
 #include "app/identity.h"
 #include "rt/program.h"
+#include "../support/broken_form.h"
 
 namespace {
 
-class Broken : public rt::Form {
- public:
-  Broken() : rt::Form(Design()) {}
-
+// Broken, whose Load also raises with FAULT_IN=load.
+class BrokenProbe : public Broken {
  protected:
   void Load() override {
     const char* where = std::getenv("FAULT_IN");
     if (where && std::string_view(where) == "load") Break_Click();
   }
-
- private:
-  static const rt::FormDesign& Design() {
-    static const rt::FormDesign design{
-        .name = "Broken", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
-        .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
-        .clientWidth = 3000, .clientHeight = 1500,
-        .controls = {{.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
-                      .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
-                      .click = rt::On<&Broken::Break_Click>}}};
-    return design;
-  }
-  void Break_Click() { SetControlCaption("Lable1", u"typo"); }
 };
 
 }  // namespace
 
 int main() {
   rt::AppInfo info = app::Info();
-  info.startupForm = []() -> rt::Form& { return rt::Instance<Broken>(); };
+  info.startupForm = []() -> rt::Form& { return rt::Instance<BrokenProbe>(); };
   return rt::Run(std::move(info));
 }

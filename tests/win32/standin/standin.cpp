@@ -920,6 +920,8 @@ int To1252(char16_t c) {
 
 UINT CodePage(UINT codePage) { return codePage == CP_ACP ? M().config.ansiCodePage : codePage; }
 
+// The stand-in's own UTF-8, kept apart from the runtime's on purpose: the
+// conversions it models must not share a fault with the code under test.
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

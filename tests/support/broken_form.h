@@ -1,0 +1,26 @@
+// A form whose button's handler names a control it does not have, as a typo
+// in event code would: the error boundary's fixture for the fake platform,
+// the window tests' probe and the Windows layer's tests.
+#pragma once
+
+#include "rt/forms.h"
+
+class Broken : public rt::Form {
+ public:
+  Broken() : rt::Form(Design()) {}
+
+ protected:
+  void Break_Click() { SetControlCaption("Lable1", u"typo"); }
+
+ private:
+  static const rt::FormDesign& Design() {
+    static const rt::FormDesign design{
+        .name = "Broken", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
+        .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
+        .clientWidth = 3000, .clientHeight = 1500,
+        .controls = {{.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
+                      .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
+                      .click = rt::On<&Broken::Break_Click>}}};
+    return design;
+  }
+};
