@@ -108,8 +108,14 @@ std::size_t Utf8SequenceLength(std::string_view utf8) {
   return 0;
 }
 
-Text FromUtf8(std::string_view utf8) {
+char32_t Utf8CodePoint(std::string_view utf8, std::size_t length) {
   static constexpr std::uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = static_cast<std::uint8_t>(utf8[0]) & kLeadBits[length];
+  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<std::uint8_t>(utf8[k]) & 0x3F);
+  return c;
+}
+
+Text FromUtf8(std::string_view utf8) {
   Text out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -119,9 +125,7 @@ Text FromUtf8(std::string_view utf8) {
       ++i;
       continue;
     }
-    char32_t c = static_cast<std::uint8_t>(utf8[i]) & kLeadBits[length];
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);
-    AppendUtf16(out, c);
+    AppendUtf16(out, Utf8CodePoint(utf8.substr(i), length));
     i += length;
   }
   return out;

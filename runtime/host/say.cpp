@@ -14,14 +14,6 @@
 namespace rt::host {
 namespace {
 
-// The code point of the well-formed UTF-8 sequence of `length` bytes at the start of `s`.
-char32_t CodePoint(std::string_view s, std::size_t length) {
-  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t code = static_cast<unsigned char>(s[0]) & kLeadBits[length];
-  for (std::size_t i = 1; i < length; ++i) code = code << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return code;
-}
-
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 bool IsBidirectionalControl(char32_t c) {
@@ -47,7 +39,7 @@ std::string Printable(std::string_view text, std::size_t maxCharacters) {
       ++i;
       continue;
     }
-    const char32_t code = CodePoint(text.substr(i), length);
+    const char32_t code = Utf8CodePoint(text.substr(i), length);
     if (IsControl(code))
       AppendHex(out, "\\x", code, 2);  // a C1 control by its code, not its two bytes
     else if (IsBidirectionalControl(code))

@@ -25,7 +25,7 @@ namespace {
     } catch (...) {
     }
   }
-  Say("cannot go on: " + Printable(reason, 200) + ".");
+  Say("cannot go on: " + Printable(reason) + ".");
   std::_Exit(kTerminatedStatus);
 }
 

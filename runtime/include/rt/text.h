@@ -19,6 +19,10 @@ Text FromUtf8(std::string_view utf8);
 // U+10FFFF, a stray or missing continuation byte).
 std::size_t Utf8SequenceLength(std::string_view utf8);
 
+// The code point of the well-formed sequence of `length` bytes (as
+// Utf8SequenceLength gives it, not 0) at the start of `utf8`.
+char32_t Utf8CodePoint(std::string_view utf8, std::size_t length);
+
 // Text as ISO 8859-1, the X protocol's STRING: what it cannot hold becomes
 // '?'. FitsLatin1 says whether it holds all of `text`.
 std::string ToLatin1(std::u16string_view text);
