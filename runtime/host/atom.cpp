@@ -1,3 +1,4 @@
+// Atoms on the program's display: one at a time by name, and the start's all in one request.
 #include "atom.h"
 
 #include <FL/x.H>
