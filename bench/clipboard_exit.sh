@@ -5,6 +5,8 @@
 # be pasted after. Figures, not pass or fail; each run on one private Xvfb
 # with a session bus, as a desktop session runs the managers.
 # Usage: bench/clipboard_exit.sh [PROGRAM [RUNS]]
+# Medians of ten runs on the development machine: no manager 21 ms (the text
+# is lost), xfsettingsd 22 ms, xfce4-clipman 313 ms (both keep the text).
 set -euo pipefail
 
 program=$(realpath "${1:-build/bin/Pellorn}")

@@ -5,6 +5,17 @@
 //   hive_load [MIB [RUNS]]   writes each file of about MIB MiB (64 by default)
 //                            to a scratch folder, then loads each RUNS times
 //                            (3 by default), interleaved, one process a load.
+//
+// At the cap, HIVE_MIB=1024 with three runs each, on the development machine:
+//
+//   file (1 GiB)            lines   time   ns a line  / floor  peak RSS   / size
+//   tiny values, REGEDIT4   60.8 M   97 s     1596      22.9   2739 MiB    2.67
+//   tiny values, UTF-16     30.4 M   43 s     1423      11.7   1898 MiB    1.85
+//   tiny keys, REGEDIT4     52.2 M   74 s     1411      18.7   1861 MiB    1.82
+//   tiny keys, UTF-16       26.2 M   38 s     1454       9.7   1453 MiB    1.42
+//
+// The costliest shape, headers of one-letter names 512 levels deep, is left
+// out: a 32 MiB file of them took 11.8 s and 375 MiB (11.7 times its size).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -47,6 +47,8 @@ class WindowEvents {
 };
 
 // A top-level window whose X window the runtime creates (see window.h).
+// Single-buffered: each form is drawn once, and the double buffer's
+// extension cost a tenth of the start-up.
 class FormWindow : public Fl_Window {
  public:
   FormWindow(int x, int y, int w, int h);
