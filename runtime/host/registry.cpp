@@ -6,6 +6,7 @@
 
 #include "hive.h"
 #include "names.h"
+#include "rt/platform.h"
 #include "rt/registry.h"
 
 namespace rt::host {
