@@ -1,7 +1,7 @@
 // The runtime's one error type, and the rule every layer follows when
 // something fails.
 //
-// - Status codes. The registry functions (rt/registry.h) return Windows'
+// - Status codes. The registry functions (rt/platform.h) return Windows'
 //   status codes and raise nothing, as the registry does: a missing key or
 //   value is an answer, not an error. GetKeyValue turns a status into its
 //   Boolean result and an empty text. The message box returns the button

@@ -6,7 +6,9 @@
 //
 // The services: forms (the peer and its factory), the loop, the message box,
 // the registry, program start, file search, text in the ANSI code page, and
-// ending the process.
+// ending the process. Each function is declared on one line from its first
+// column, as the check reads them, and has an entry in the check's service
+// table (tests/contract/services.cpp).
 #pragma once
 
 #include <cstddef>
