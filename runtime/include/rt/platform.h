@@ -1,8 +1,9 @@
 // The platform contract: every service a platform implements, each with what
 // it promises. runtime/host and runtime/win32 each implement all of it, and a
-// check in the tests (tests/contract) shows that they do. Portable code
-// includes the header of the service's portable API (rt/forms.h, rt/registry.h,
-// rt/shell.h), which includes this one where it needs a service.
+// check in the tests (tests/contract) shows that they do. Forms and
+// operations include the portable API they use instead: rt/forms.h, whose
+// engine in runtime/core alone calls the forms, loop, message box and end
+// services, and rt/registry.h and rt/shell.h, which include this header.
 //
 // The services: forms (the peer and its factory), the loop, the message box,
 // the registry, program start, file search, text in the ANSI code page, and
