@@ -14,6 +14,7 @@ const char* DescriptionOf(ErrorKind kind) {
     case ErrorKind::PermissionDenied: return "permission denied";
     case ErrorKind::RegistryHive: return "the registry hive cannot be loaded";
     case ErrorKind::OutOfMemory: return "out of memory";
+    case ErrorKind::NotAvailable: return "not available";
   }
   return "error";
 }

@@ -1,4 +1,4 @@
-// The registry operations (rt/registry.h) over the hive loaded at start:
+// The registry operations (rt/platform.h) over the hive loaded at start:
 // open keys are handles to key paths, looked up again at each query.
 #include <algorithm>
 #include <map>
@@ -6,6 +6,7 @@
 
 #include "hive.h"
 #include "names.h"
+#include "rt/platform.h"
 #include "rt/registry.h"
 
 namespace rt::host {

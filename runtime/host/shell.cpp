@@ -13,7 +13,7 @@
 #include <cerrno>
 
 #include "rt/error.h"
-#include "rt/shell.h"
+#include "rt/platform.h"
 #include "paths.h"
 
 namespace rt {

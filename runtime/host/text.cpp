@@ -8,7 +8,7 @@
 
 #include "text.h"
 #include "rt/error.h"
-#include "rt/text.h"
+#include "rt/platform.h"
 
 namespace rt::host {
 namespace {
@@ -30,7 +30,7 @@ class Converter {
  public:
   Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {
     if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw Error(ErrorKind::InvalidArgument, "no conversion from " + from + " to " + to);
+      throw Error(ErrorKind::NotAvailable, "no conversion from " + from + " to " + to);
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;

@@ -3,8 +3,8 @@
 
 namespace rt::host {
 
-// Selects the code page (1252 by default). Raises rt::Error for one that
-// iconv does not know, and keeps the old one.
+// Selects the code page (1252 by default). Raises rt::Error (NotAvailable)
+// for one that iconv does not know, and keeps the old one.
 void SetAnsiCodePage(unsigned codePage);
 unsigned AnsiCodePage();
 

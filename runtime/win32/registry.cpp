@@ -1,4 +1,5 @@
 // The registry, through advapi32's ANSI functions.
+#include "rt/platform.h"
 #include "rt/registry.h"
 #include "win32.h"
 

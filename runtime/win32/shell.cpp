@@ -1,6 +1,6 @@
 // Starting a program and searching for a file, over the Win32 API.
 #include "rt/error.h"
-#include "rt/shell.h"
+#include "rt/platform.h"
 #include "win32.h"
 
 namespace rt {

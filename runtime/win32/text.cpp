@@ -1,5 +1,5 @@
 // Text through the system's ANSI code page, over the Win32 API.
-#include "rt/text.h"
+#include "rt/platform.h"
 #include "win32.h"
 
 namespace rt {

@@ -1,4 +1,4 @@
-// Twips, UTF-8 and the icon reader.
+// Twips, UTF-8, the icon reader and the error kinds.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +13,28 @@
 #include "rt/twips.h"
 
 namespace {
+
+// Each kind says what failed in its own words, and an error raised with a
+// kind alone says it.
+TEST(ErrorKind, EachKindHasItsOwnPlainDescription) {
+  struct Case { rt::ErrorKind kind; std::string_view description; };
+  const Case cases[] = {
+      {rt::ErrorKind::InvalidArgument, "invalid argument"},
+      {rt::ErrorKind::Overflow, "number too large"},
+      {rt::ErrorKind::BadFileName, "bad file name"},
+      {rt::ErrorKind::FileNotFound, "file not found"},
+      {rt::ErrorKind::PermissionDenied, "permission denied"},
+      {rt::ErrorKind::RegistryHive, "the registry hive cannot be loaded"},
+      {rt::ErrorKind::OutOfMemory, "out of memory"},
+      {rt::ErrorKind::NotAvailable, "not available"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::DescriptionOf(c.kind), c.description);
+    const rt::Error error(c.kind);
+    EXPECT_EQ(error.Kind(), c.kind) << c.description;
+    EXPECT_EQ(error.what(), c.description);
+  }
+}
 
 TEST(Twips, FifteenAPixelAt96AndScaledAtOtherDpis) {
   struct Case { int twips, dpi, pixels; };

@@ -3,6 +3,7 @@
 
 #include "text.h"
 #include "rt/error.h"
+#include "rt/platform.h"
 #include "rt/text.h"
 
 namespace {
@@ -60,9 +61,18 @@ TEST_F(CodePage, EachCodePageDecodesItsOwnCharacters) {
   }
 }
 
-TEST_F(CodePage, AnUnknownCodePageIsRefused) {
-  EXPECT_THROW(rt::host::SetAnsiCodePage(4), rt::Error);
+// The conversion is a service the host cannot provide for that code page:
+// not the caller's argument at fault.
+TEST_F(CodePage, AnUnknownCodePageIsRefusedAsNotAvailable) {
+  try {
+    rt::host::SetAnsiCodePage(4);
+    ADD_FAILURE() << "code page 4 was taken";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.Kind(), rt::ErrorKind::NotAvailable);
+    EXPECT_STREQ(e.what(), "no conversion from UTF-16LE to CP4");
+  }
   EXPECT_EQ(rt::host::AnsiCodePage(), 1252u);
+  EXPECT_EQ(rt::ToAnsi(u"\u00E9"), "\xE9") << "the old code page still converts";
 }
 
 TEST(LiteralCaption, DoublesEachMarkSoItShowsAsItStands) {

@@ -1,22 +1,25 @@
 // The runtime's one error type, and the rule every layer follows when
 // something fails.
 //
-// - Status codes. The registry functions (rt/registry.h) return Windows'
+// - Status codes. The registry functions (rt/platform.h) return Windows'
 //   status codes and raise nothing, as the registry does: a missing key or
 //   value is an answer, not an error. GetKeyValue turns a status into its
 //   Boolean result and an empty text. The message box returns the button
 //   pressed.
 // - rt::Error. Every other failure is raised as an rt::Error, with the kind
 //   that says what failed: starting a program and searching for a file
-//   (rt/shell.h), a value GetKeyValue cannot read as text, a control a form
-//   does not have (rt/forms.h), an icon file that cannot be decoded
-//   (rt/icon.h), a window the system cannot create (OutOfMemory), a code
-//   page the text conversion does not know, and, on the host, a registry
-//   hive that cannot be loaded (RegistryHive). Nothing in
-//   the runtime raises any other type. The one other exception that can
-//   arrive is the language's own std::bad_alloc, when memory runs out; the
-//   layer that can say what ran out turns it into an rt::Error (the hive
-//   does, naming its file).
+//   (rt/platform.h), a value GetKeyValue cannot read as text, a control a
+//   form does not have (rt/forms.h), an icon file that cannot be decoded
+//   (rt/icon.h), a window the system cannot create (OutOfMemory), a platform
+//   service that cannot be provided here (NotAvailable: a code page the text
+//   conversion does not know), and, on the host, a registry hive that cannot
+//   be loaded (RegistryHive). Nothing in the runtime raises any other type.
+//   The one other exception that can arrive is the language's own
+//   std::bad_alloc, when memory runs out; the layer that can say what ran
+//   out turns it into an rt::Error (the hive does, naming its file).
+// - Not available. A platform that cannot provide a service, or a part of
+//   one, raises NotAvailable rather than a kind that blames the caller's
+//   argument; StartSysInfo's one message covers it like any other failure.
 // - Handlers. StartSysInfo is the program's one handler: it catches rt::Error
 //   and std::bad_alloc from everything it calls, and turns either into its
 //   one message. The host's start-up loads the registry hive once, before
@@ -54,6 +57,7 @@ enum class ErrorKind {
   PermissionDenied,
   RegistryHive,  // the host's hive file cannot be read, or is not a valid one
   OutOfMemory,  // memory, or the system's window resources
+  NotAvailable,  // a platform service (rt/platform.h) this platform cannot provide
 };
 
 // The plain description of an error kind, e.g. "file not found".

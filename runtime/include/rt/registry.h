@@ -1,14 +1,16 @@
-// The registry, through the three ANSI operations the program relies on, with
-// the Windows status codes, root handles, access rights and value types.
+// The registry as portable code uses it: the Windows status codes, root
+// handles, access rights and value types, and an owned open key. The three
+// ANSI operations themselves are a platform service (rt/platform.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "rt/platform.h"
+
 namespace rt::reg {
 
-using Status = long;
-using Key = std::intptr_t;  // an open key's handle, or a root
+using Status = decltype(CloseKey(Key{}));  // what the registry's operations (rt/platform.h) return
 
 constexpr Status kSuccess = 0;
 constexpr Status kFileNotFound = 2;
@@ -44,17 +46,6 @@ constexpr std::uint32_t kExpandSz = 2;
 constexpr std::uint32_t kBinary = 3;
 constexpr std::uint32_t kDword = 4;
 constexpr std::uint32_t kMultiSz = 7;
-
-// Opens subkey `path` (ANSI) of `parent`. On success `result` is a new handle
-// to close; otherwise `result` is unchanged.
-Status OpenKey(Key parent, const std::string& path, std::uint32_t options, std::uint32_t access, Key& result);
-
-// Reads value `name` (ANSI, "" for the default value) into `data`, `size`
-// bytes at most. On success `type` and `size` describe the data; text values
-// arrive in the ANSI code page. kMoreData when the data do not fit.
-Status QueryValue(Key key, const std::string& name, std::uint32_t& type, std::uint8_t* data, std::uint32_t& size);
-
-Status CloseKey(Key key);
 
 // An open key, closed when it goes. Move-only; a failed Open() leaves it as
 // it was.

@@ -38,10 +38,8 @@ Text FromUtf16Le(std::string_view bytes);
 // given each of `marks` doubled, which it shows as it stands.
 Text LiteralCaption(std::u16string_view caption, std::u16string_view marks);
 
-// Conversions through the system's ANSI code page, the only place text
-// changes encoding on its way to and from the registry. Characters the code
-// page cannot represent become '?'. Implemented by each platform.
-std::string ToAnsi(std::u16string_view text);
-Text FromAnsi(std::string_view ansi);
+// The conversions through the system's ANSI code page, ToAnsi and FromAnsi,
+// are a platform service (rt/platform.h); rt/registry.h, whose text they
+// carry, brings them along.
 
 }  // namespace rt

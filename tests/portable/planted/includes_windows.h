@@ -1,0 +1,5 @@
+// A portable header that includes the Windows header <windows.h>: the
+// portability check must refuse it.
+#pragma once
+
+#include <windows.h>

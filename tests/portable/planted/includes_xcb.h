@@ -1,0 +1,5 @@
+// A portable header that includes the toolkit header <xcb/xcb.h>: the
+// portability check must refuse it.
+#pragma once
+
+#include <xcb/xcb.h>

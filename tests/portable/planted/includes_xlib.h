@@ -1,0 +1,5 @@
+// A portable header that includes the toolkit header <X11/Xlib.h>: the
+// portability check must refuse it.
+#pragma once
+
+#include <X11/Xlib.h>
