@@ -51,8 +51,8 @@ rt::FormDesign Sheet(const std::vector<rt::ControlDesign>& controls) {
 struct DesignCase {
   const char* what;  // the case's name
   std::function<void(std::vector<rt::ControlDesign>&)> change;  // made to the sheet's controls
-  // How the description starts: the form, the control and the rule; empty
-  // when the design passes.
+  // The description: the form, the control and the rule; empty when the
+  // design passes.
   std::string fault;
 };
 
@@ -72,7 +72,7 @@ TEST_P(DesignCheck, RefusesEachFaultNamingTheFormAndTheControl) {
     ADD_FAILURE() << "passed; expected " << c.fault;
   } catch (const rt::Error& error) {
     EXPECT_EQ(error.Kind(), rt::ErrorKind::InvalidArgument);
-    EXPECT_EQ(std::string(error.what()).substr(0, c.fault.size()), c.fault) << error.what();
+    EXPECT_EQ(error.what(), c.fault);
   }
 }
 
@@ -108,60 +108,62 @@ INSTANTIATE_TEST_SUITE_P(
                      c.push_back({.name = "Frame2", .kind = ControlKind::Frame, .container = "Frame1", .left = 100,
                                   .top = 300, .width = 500, .height = 500});
                    },
-                   "Sheet.Frame2: a frame lies on the form, not within frame \"Frame1\""},
+                   "Sheet.Frame2: a frame within frame \"Frame1\""},
         DesignCase{"AMenuEntryWithAContainer", [](auto& c) { c[kMenu].container = "Frame1"; },
-                   "Sheet.About(1): a menu entry has no container"},
+                   "Sheet.About(1): a menu entry within \"Frame1\""},
         // Names and indices.
         DesignCase{"TwoControlsOfOneName", [](auto& c) { c.push_back(Button("Command1", -1)); },
-                   "Sheet.Command1: another control has the same name and index"},
+                   "Sheet.Command1: a second control of this name and index"},
         DesignCase{"TwoElementsOfOneIndex", [](auto& c) { c[kLine1].index = 0; },
-                   "Sheet.Line1(0): another control has the same name and index"},
-        DesignCase{"AnIndexBelowMinusOne", [](auto& c) { c[kHidden].index = -2; }, "Sheet.hidden(-2): an index is -1"},
+                   "Sheet.Line1(0): a second control of this name and index"},
+        DesignCase{"AnIndexBelowMinusOne", [](auto& c) { c[kHidden].index = -2; }, "Sheet.hidden(-2): an index below -1"},
         DesignCase{"AnArrayOfTwoKinds", [](auto& c) { c[kLine1].kind = ControlKind::Label; },
-                   "Sheet.Line1(1): an element of a control array of another kind than Line1(0)"},
+                   "Sheet.Line1(1): an array element of another kind"},
         DesignCase{"ASingleControlThenAnArrayOfItsName", [](auto& c) { c.push_back(Button("Command1", 0)); },
-                   "Sheet.Command1(0): the name is both a single control's and a control array's"},
+                   "Sheet.Command1(0): a name both single and an array's"},
         DesignCase{"AnArrayThenASingleControlOfItsName",
                    [](auto& c) {
                      c.push_back({.name = "Line1", .kind = ControlKind::Line, .from = {0, 100}, .to = {100, 100}});
                    },
-                   "Sheet.Line1: the name is both a single control's and a control array's"},
-        DesignCase{"AControlWithoutAName", [](auto& c) { c[kHidden].name = nullptr; }, "Sheet: control 5 has no name"},
-        DesignCase{"AControlWithAnEmptyName", [](auto& c) { c[kHidden].name = ""; }, "Sheet: control 5 has no name"},
+                   "Sheet.Line1: a name both single and an array's"},
+        DesignCase{"AControlWithoutAName", [](auto& c) { c[kHidden].name = nullptr; }, "Sheet: a control has no name"},
+        DesignCase{"AControlWithAnEmptyName", [](auto& c) { c[kHidden].name = ""; }, "Sheet: a control has no name"},
         DesignCase{"AKindTheRuntimeDoesNotKnow", [](auto& c) { c[kButton].kind = static_cast<ControlKind>(42); },
-                   "Sheet.Command1: kind 42 is not one the runtime knows"},
+                   "Sheet.Command1: an unknown kind"},
         // Places: one twip past each edge of the frame (its size, not its
         // place on the form) and of the client area.
         DesignCase{"AChildOneTwipPastItsFramesRight", [](auto& c) { c[kLabel].left = 1001; },
-                   "Sheet.Label1: (1001, 480)-(3001, 735) lies outside frame \"Frame1\", (0, 0)-(3000, 1500) in twips"},
+                   "Sheet.Label1: outside frame \"Frame1\""},
         DesignCase{"AChildOneTwipPastItsFramesBottom", [](auto& c) { c[kLabel].top = 1246; },
-                   "Sheet.Label1: (240, 1246)-(2240, 1501) lies outside frame \"Frame1\""},
+                   "Sheet.Label1: outside frame \"Frame1\""},
         DesignCase{"AChildOneTwipLeftOfItsFrame", [](auto& c) { c[kLabel].left = -1; },
-                   "Sheet.Label1: (-1, 480)-(1999, 735) lies outside frame \"Frame1\""},
+                   "Sheet.Label1: outside frame \"Frame1\""},
         DesignCase{"AChildOneTwipAboveItsFrame", [](auto& c) { c[kLabel].top = -1; },
-                   "Sheet.Label1: (240, -1)-(2240, 254) lies outside frame \"Frame1\""},
+                   "Sheet.Label1: outside frame \"Frame1\""},
         DesignCase{"AChildOutsideItsFrameYetOnTheForm", [](auto& c) { c[kLabel].left = 1500; },
-                   "Sheet.Label1: (1500, 480)-(3500, 735) lies outside frame \"Frame1\""},
+                   "Sheet.Label1: outside frame \"Frame1\""},
         DesignCase{"AControlOneTwipPastTheClientAreasRight", [](auto& c) { c[kButton].left = 3401; },
-                   "Sheet.Command1: (3401, 2000)-(4001, 2375) lies outside the client area, (0, 0)-(4000, 3000)"},
+                   "Sheet.Command1: outside the client area"},
         DesignCase{"AControlOneTwipPastTheClientAreasBottom", [](auto& c) { c[kButton].top = 2626; },
-                   "Sheet.Command1: (2000, 2626)-(2600, 3001) lies outside the client area"},
+                   "Sheet.Command1: outside the client area"},
         DesignCase{"AControlOneTwipLeftOfTheClientArea", [](auto& c) { c[kButton].left = -1; },
-                   "Sheet.Command1: (-1, 2000)-(599, 2375) lies outside the client area"},
+                   "Sheet.Command1: outside the client area"},
         DesignCase{"AHiddenControlOutside", [](auto& c) { c[kHidden].top = 2746; },
-                   "Sheet.hidden: (100, 2746)-(1100, 3001) lies outside the client area"},
+                   "Sheet.hidden: outside the client area"},
         DesignCase{"ALinePointPastTheRight", [](auto& c) { c[kLine1].to = {4001, 1815}; },
-                   "Sheet.Line1(1): (0, 1815)-(4001, 1815) lies outside the client area"},
+                   "Sheet.Line1(1): outside the client area"},
         DesignCase{"ALineDrawnRightToLeftPastTheLeft", [](auto& c) { c[kLine0].from = {4000, 1800}, c[kLine0].to = {-1, 1800}; },
-                   "Sheet.Line1(0): (-1, 1800)-(4000, 1800) lies outside the client area"},
+                   "Sheet.Line1(0): outside the client area"},
         DesignCase{"ALineAboveTheClientArea", [](auto& c) { c[kLine0].from = {0, -1}; },
-                   "Sheet.Line1(0): (0, -1)-(4000, 1800) lies outside the client area"},
+                   "Sheet.Line1(0): outside the client area"},
         DesignCase{"ANegativeWidth", [](auto& c) { c[kButton].width = -600; },
-                   "Sheet.Command1: a width or height below 0 (-600 x 375)"},
+                   "Sheet.Command1: a width or height below 0"},
         DesignCase{"ANegativeHeight", [](auto& c) { c[kLabel].height = -1; },
-                   "Sheet.Label1: a width or height below 0 (2000 x -1)"},
-        DesignCase{"ASizeThatWouldOverflow", [](auto& c) { c[kButton].width = 2147483647; },
-                   "Sheet.Command1: (2000, 2000)-(2147485647, 2375) lies outside the client area"}),
+                   "Sheet.Label1: a width or height below 0"},
+        DesignCase{"AWidthThatWouldOverflow", [](auto& c) { c[kButton].width = 2147483647; },
+                   "Sheet.Command1: outside the client area"},
+        DesignCase{"ALeftThatWouldOverflow", [](auto& c) { c[kButton].left = 2147483647; },
+                   "Sheet.Command1: outside the client area"}),
     [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.what); });
 
 TEST(DesignCheck, PassesBothRealDesigns) {

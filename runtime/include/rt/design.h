@@ -12,9 +12,11 @@ namespace rt {
 
 // Raises rt::Error (InvalidArgument) for the first control, in stored
 // order, that breaks a rule; its description names the form and the
-// control: `Orvel.Label3: container "Frame9" is not a frame of the form`
-// (an array element as `Line1(0)`). Form::Show and every property that loads
-// a form check its design at each load, before the platform makes a window.
+// control, an array element with its index: `Orvel.Label3: container
+// "Frame9" is not a frame of the form`, `frmAbout.Line1(0): outside the
+// client area`. Form::Show and every property that loads a form check its
+// design at each load, before the platform makes a window, so an error at
+// start-up ends in the one message (rt::EndOnEscapedError) with no window.
 //
 // - Kinds and names: every control is of a kind the runtime knows and has a
 //   name; names compare as Form::ControlSlot finds them, case and all.
