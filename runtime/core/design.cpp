@@ -2,7 +2,6 @@
 // containers, and every control within its container (rt/design.h).
 #include "rt/design.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,37 +40,22 @@ bool KnownKind(ControlKind kind) {
     if (value < 0) *--at = '-';
     *--at = '(';
   }
+  const char* const indexed = at;
   std::string text;
-  for (const char* part : {design.name, control ? "." : "", control ? control->name : "", const_cast<const char*>(at),
-                           ": ", before, name, after})
+  for (const char* part : {design.name, control ? "." : "", control ? control->name : "", indexed, ": ", before, name,
+                           after})
     text += part;
   throw Error(ErrorKind::InvalidArgument, std::move(text));
 }
 
-// A rectangle in twips from its container's corner. A line's spans its two
-// points; a control's width and height have been checked not to be negative.
-struct Box {
-  int left, top, width, height;
-};
-
-Box BoxOf(const ControlDesign& c) {
-  if (c.kind != ControlKind::Line) return {c.left, c.top, c.width, c.height};
-  const int left = std::min(c.from.x, c.to.x), top = std::min(c.from.y, c.to.y);
-  return {left, top, std::max(c.from.x, c.to.x) - left, std::max(c.from.y, c.to.y) - top};
-}
-
-// Within a container of this size, edges included, without overflow for any values.
-bool Within(const Box& box, int width, int height) {
-  return box.left >= 0 && box.top >= 0 && box.width <= width && box.height <= height &&
-         box.left <= width - box.width && box.top <= height - box.height;
-}
-
-void CheckContainer(const FormDesign& design, const ControlDesign& c) {
-  if (!c.container) return;
-  if (c.kind == ControlKind::Menu) Refuse(design, &c, "a menu entry within \"", c.container, "\"");
-  const std::size_t frame = *FrameOf(design, c);
-  if (c.kind == ControlKind::Frame)
-    Refuse(design, &c, "a frame within frame \"", design.controls[frame].name, "\"");
+// Whether the control lies within a container of `width` x `height`
+// twips, from its corner, edges included: a line's two points, any other
+// control's rectangle (its width and height not negative). No sum of
+// designed values can overflow.
+bool Within(const ControlDesign& c, int width, int height) {
+  const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x <= width && y <= height; };
+  if (c.kind == ControlKind::Line) return inside(c.from.x, c.from.y) && inside(c.to.x, c.to.y);
+  return inside(c.left, c.top) && c.width <= width - c.left && c.height <= height - c.top;
 }
 
 // Against every control stored before it: one control for each name and
@@ -82,24 +66,24 @@ void CheckName(const FormDesign& design, std::size_t slot) {
     const ControlDesign& other = design.controls[i];
     if (std::strcmp(other.name, c.name) != 0) continue;
     if (other.index == c.index) Refuse(design, &c, "a second control of this name and index");
-    if (other.index == -1 || c.index == -1)
-      Refuse(design, &c, "a name both single and an array's");
+    if (other.index == -1 || c.index == -1) Refuse(design, &c, "a name both single and an array's");
     if (other.kind != c.kind) Refuse(design, &c, "an array element of another kind");
   }
 }
 
+// Its container, and its place within it.
 void CheckPlace(const FormDesign& design, const ControlDesign& c) {
-  if (c.kind == ControlKind::Menu) return;
-  if (c.kind != ControlKind::Line && (c.width < 0 || c.height < 0))
-    Refuse(design, &c, "a width or height below 0");
-  const std::optional<std::size_t> frame = FrameOf(design, c);
-  if (!frame) {
-    if (!Within(BoxOf(c), design.clientWidth, design.clientHeight))
-      Refuse(design, &c, "outside the client area");
+  if (c.kind == ControlKind::Menu) {
+    if (c.container) Refuse(design, &c, "a menu entry within \"", c.container, "\"");
     return;
   }
-  const ControlDesign& holder = design.controls[*frame];
-  if (!Within(BoxOf(c), holder.width, holder.height)) Refuse(design, &c, "outside frame \"", holder.name, "\"");
+  const std::optional<std::size_t> frame = FrameOf(design, c);
+  const ControlDesign* holder = frame ? &design.controls[*frame] : nullptr;
+  if (holder && c.kind == ControlKind::Frame) Refuse(design, &c, "a frame within frame \"", holder->name, "\"");
+  if (c.kind != ControlKind::Line && (c.width < 0 || c.height < 0)) Refuse(design, &c, "a width or height below 0");
+  if (!Within(c, holder ? holder->width : design.clientWidth, holder ? holder->height : design.clientHeight))
+    Refuse(design, &c, holder ? "outside frame \"" : "outside the client area", holder ? holder->name : "",
+           holder ? "\"" : "");
 }
 
 }  // namespace
@@ -120,7 +104,6 @@ void CheckDesign(const FormDesign& design) {
     if (!c.name || !*c.name) Refuse(design, nullptr, "a control has no name");
     if (!KnownKind(c.kind)) Refuse(design, &c, "an unknown kind");
     if (c.index < -1) Refuse(design, &c, "an index below -1");
-    CheckContainer(design, c);
     CheckName(design, slot);
     CheckPlace(design, c);
   }

@@ -162,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Sheet.Label1: a width or height below 0"},
         DesignCase{"AWidthThatWouldOverflow", [](auto& c) { c[kButton].width = 2147483647; },
                    "Sheet.Command1: outside the client area"},
+        DesignCase{"ALineBetweenTheExtremes", [](auto& c) { c[kLine0].from = {2147483647, 0}, c[kLine0].to = {-2147483647 - 1, 0}; },
+                   "Sheet.Line1(0): outside the client area"},
         DesignCase{"ALeftThatWouldOverflow", [](auto& c) { c[kButton].left = 2147483647; },
                    "Sheet.Command1: outside the client area"}),
     [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.what); });
