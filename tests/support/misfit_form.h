@@ -1,7 +1,8 @@
 // A form whose design is faulty, as a typo in its table would make it: its
-// label names a container that is not a frame of the form. The design
-// check's fixture, from the load to the one message, for the fake platform,
-// the window tests' probe and the Windows layer's tests.
+// label reaches past the right edge of its frame, which only the design
+// check sees (the plan would place it all the same). The check's fixture,
+// from the load to the one message, for the fake platform, the window
+// tests' probe and the Windows layer's tests.
 #pragma once
 
 #include "rt/forms.h"
@@ -10,7 +11,7 @@ class Misfit : public rt::Form {
  public:
   Misfit() : rt::Form(Design()) {}
   // What the one message says.
-  static constexpr char16_t kFault[] = u"Misfit.Label3: container \"Frame9\" is not a frame of the form";
+  static constexpr char16_t kFault[] = u"Misfit.Label3: outside frame \"Frame1\"";
 
  private:
   static const rt::FormDesign& Design() {
@@ -20,8 +21,8 @@ class Misfit : public rt::Form {
         .clientWidth = 3000, .clientHeight = 1500,
         .controls = {{.name = "Frame1", .kind = rt::ControlKind::Frame, .caption = u"Info",
                       .left = 120, .top = 120, .width = 2700, .height = 1200},
-                     {.name = "Label3", .kind = rt::ControlKind::Label, .container = "Frame9",
-                      .caption = u"misplaced", .left = 240, .top = 360, .width = 1200, .height = 255}}};
+                     {.name = "Label3", .kind = rt::ControlKind::Label, .container = "Frame1",
+                      .caption = u"misplaced", .left = 1560, .top = 360, .width = 1200, .height = 255}}};
     return design;
   }
 };
