@@ -1,6 +1,6 @@
-// The rules a form's design must keep to load, checked once in the core
-// before any of its windows exists, so that the platforms' peers, the plan
-// and the keyboard trust the design they are given.
+// The rules a form's design must keep to load, checked in one place, the
+// core, at each load before any of the form's windows exists, so that the
+// platforms' peers, the plan and the keyboard trust the design they get.
 #pragma once
 
 #include <cstddef>
