@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "rt/design.h"
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/layout.h"
@@ -72,6 +73,7 @@ void Form::EnableAgain(const std::vector<Form*>& forms) {
 
 void Form::EnsureLoaded() {
   if (loaded_) return;
+  CheckDesign(design_);  // no window is ever made from a faulty design
   auto state = std::make_unique<Loaded>();
   state->caption = design_.caption;
   for (const ControlDesign& control : design_.controls) state->controlCaptions.emplace_back(control.caption);

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
+#include <optional>
 
+#include "rt/design.h"
 #include "rt/twips.h"
 #include "sort_slots.h"
 
@@ -21,12 +22,10 @@ constexpr int kMenuBandTwips = 300;
 int ScaleFrom96(int value, int dpi) { return (value * dpi + kDefaultDpi / 2) / kDefaultDpi; }
 
 Point ContainerOrigin(const FormDesign& design, const ControlDesign& control) {
-  if (!control.container) return {0, 0};
-  for (const ControlDesign& frame : design.controls) {
-    if (frame.kind == ControlKind::Frame && std::string_view(frame.name) == control.container)
-      return {frame.left, frame.top};
-  }
-  return {0, 0};
+  const std::optional<std::size_t> slot = FrameOf(design, control);
+  if (!slot) return {0, 0};
+  const ControlDesign& frame = design.controls[*slot];
+  return {frame.left, frame.top};
 }
 
 bool IsLight(Colour colour) {
@@ -66,8 +65,7 @@ TwipsRect RectOf(const FormDesign& design, std::size_t slot) {
 // controls, and a control drawn within another's rectangle (a label over a
 // larger opaque one). Never a control itself, nor one of the same rectangle.
 bool Covers(const FormDesign& design, std::size_t outer, std::size_t inner) {
-  const ControlDesign &o = design.controls[outer], &i = design.controls[inner];
-  if (o.kind == ControlKind::Frame && i.container && std::string_view(i.container) == o.name) return true;
+  if (FrameOf(design, design.controls[inner]) == outer) return true;
   const TwipsRect a = RectOf(design, outer), b = RectOf(design, inner);
   return !(a == b) && b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
 }

@@ -42,16 +42,20 @@ Form& Program::InstanceOf(const void* key, std::unique_ptr<Form> (*make)()) {
   return *instances_->form;
 }
 
+void Program::Run() {
+  try {
+    info_.startupForm().Show();
+    while (Form::AnyLoaded()) platform::WaitForEvents();
+  } catch (...) {
+    EndOnEscapedError();  // the startup form's design or Load, or what a platform let through
+  }
+  platform::EndProgram(0);  // the last form is gone: the program ends as End() ends it
+}
+
 int Run(AppInfo info) {
   Program program(std::move(info));
   if (const int status = program.Open()) return status;
-  try {
-    program.Info().startupForm().Show();
-    while (Form::AnyLoaded()) platform::WaitForEvents();
-  } catch (...) {
-    EndOnEscapedError();  // the startup form's Load, or what a platform let through
-  }
-  platform::EndProgram(0);  // the last form is gone: the program ends as End() ends it
+  program.Run();
 }
 
 const Text& AppTitle() { return Program::Current().Info().title; }

@@ -5,7 +5,6 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@
 #include "clipboard.h"
 #include "controls.h"
 #include "form_peer.h"
-#include "rt/error.h"
+#include "rt/design.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
 #include "published_controls.h"
@@ -151,22 +150,18 @@ void FltkFormPeer::Build() {
   }
   // The frames first, then every other control, each in stored order: a
   // frame holds the controls that name it as container, wherever the table
-  // stores them. Their drawing order is the plan's, set once they all exist.
-  std::map<std::string, Fl_Group*> frames;
+  // stores them (the core has checked the design: rt/design.h). Their
+  // drawing order is the plan's, set once they all exist.
   for (const bool framesPass : {true, false}) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const ControlDesign& c = controls[i];
       if (c.kind == ControlKind::Menu || (c.kind == ControlKind::Frame) != framesPass) continue;
-      const auto frame = c.container ? frames.find(c.container) : frames.end();
-      if (c.container && frame == frames.end())
-        throw Error(ErrorKind::InvalidArgument, std::string(design_.name) + "." + c.name + " names no frame " +
-                                                    c.container);
-      Fl_Group* parent = c.container ? frame->second : window_;
+      const std::optional<std::size_t> frame = FrameOf(design_, c);
+      Fl_Group* parent = frame ? static_cast<Fl_Group*>(widgets_[*frame]) : window_;
       parent->begin();
       const PixelRect& r = layout_.controls[i];
       widgets_[i] = MakeControl(i, {r.x, r.y + layout_.menuBand, r.w, r.h});
       parent->end();
-      if (c.kind == ControlKind::Frame) frames[c.name] = static_cast<Fl_Group*>(widgets_[i]);
       window_->begin();
     }
   }

@@ -211,6 +211,9 @@ POINT Win32FormPeer::Position(const RECT& frame) const {
   return {at.x, at.y};
 }
 
+// Every control is a child of the form's window, a group box a sibling of
+// what it holds, as in a dialog: the plan places each on the form from the
+// frame the core has checked its container names (rt/design.h).
 void Win32FormPeer::CreateControls() {
   controls_.assign(design_.controls.size(), nullptr);
   for (std::size_t i = 0; i < design_.controls.size(); ++i) {

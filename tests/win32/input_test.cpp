@@ -7,6 +7,7 @@
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "../support/broken_form.h"
+#include "../support/misfit_form.h"
 
 namespace {
 
@@ -155,6 +156,22 @@ TEST_F(Input, AnErrorRaisedInAHandlerGivesOneBoxAndExitStatusOne) {
   EXPECT_EQ(box.owner, WindowOf(rt::Instance<Broken>()));
   EXPECT_FALSE(box.ownerEnabled) << "the box is modal to the form";
   EXPECT_TRUE(box.foreground);
+}
+
+// As the host's: the startup form's faulty design is refused before any
+// window of it exists, in one box that belongs to no window.
+TEST_F(Input, AFaultyDesignGivesOneBoxBeforeAnyWindowAndExitStatusOne) {
+  const std::vector<HWND> before = standin::TopLevelWindows();
+  Start([]() -> rt::Form& { return rt::Instance<Misfit>(); });
+  EXPECT_TRUE(Running().Ended());
+  EXPECT_EQ(Running().ExitStatus(), 1u);
+  ASSERT_EQ(standin::MessageBoxes().size(), 1u);
+  const standin::Box& box = standin::MessageBoxes()[0];
+  EXPECT_EQ(box.text, Misfit::kFault);
+  EXPECT_EQ(box.caption, u"Pellorn");
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(standin::TopLevelWindows(), before) << "a window was made from the faulty design";
+  EXPECT_EQ(WindowOf(rt::Instance<Misfit>()), nullptr);
 }
 
 // Every control is a group of its own: the arrow keys, which move the

@@ -44,11 +44,7 @@ class Win32Session : public testing::Test {
     rt::AppInfo info = app::Info();
     info.startupForm = startup;
     program_ = std::make_unique<rt::Program>(info);
-    run_ = std::make_unique<standin::Run>([] {
-      rt::Program::Current().Info().startupForm().Show();
-      while (rt::Form::AnyLoaded()) rt::platform::WaitForEvents();
-      rt::platform::EndProgram(0);
-    });
+    run_ = std::make_unique<standin::Run>([] { rt::Program::Current().Run(); });
   }
   standin::Run& Running() { return *run_; }
 

@@ -1,6 +1,6 @@
 // What people see on real windows: the stacking order the host applies,
 // every text readable under high contrast, and an error that escapes event
-// code shown in one message box.
+// code, or a faulty design, shown in one message box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "resources/icon.h"
 #include "rt/icon.h"
 #include "session.h"
+#include "../support/misfit_form.h"
 
 using namespace xtest;
 
@@ -220,5 +221,18 @@ TEST_P(EscapedError, IsShownInOneMessageBoxAndEndsTheProgramWithFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FromAClickOrALoad, EscapedError, testing::Values("click", "load"));
+
+// The startup form's faulty design: the same one message, with no window of
+// the form ever mapped.
+TEST(FaultyDesign, IsShownInOneMessageBoxBeforeAnyWindowOfTheFormAndEndsTheProgramWithFailure) {
+  Program probe(FAULT_PROBE, {"FAULT_IN=design"});
+  const Window box = WaitWindow(probe.pid(), "Pellorn");
+  ASSERT_NE(box, 0u) << "no message box titled with the application title";
+  EXPECT_EQ(Controls(box)["message"].caption, rt::ToUtf8(Misfit::kFault));
+  EXPECT_TRUE(FindWindows(probe.pid(), "Misfit").empty()) << "a window of the faulty form";
+  EXPECT_TRUE(probe.Running()) << "it waits for OK";
+  Key(box, "Return");
+  EXPECT_EQ(probe.WaitExit(), 1);
+}
 
 }  // namespace

@@ -9,7 +9,8 @@
 // - rt::Error. Every other failure is raised as an rt::Error, with the kind
 //   that says what failed: starting a program and searching for a file
 //   (rt/platform.h), a value GetKeyValue cannot read as text, a control a
-//   form does not have (rt/forms.h), an icon file that cannot be decoded
+//   form does not have (rt/forms.h), a form design that breaks its rules,
+//   at load (rt/design.h), an icon file that cannot be decoded
 //   (rt/icon.h), a window the system cannot create (OutOfMemory), a platform
 //   service that cannot be provided here (NotAvailable: a code page the text
 //   conversion does not know), and, on the host, a registry hive that cannot

@@ -71,6 +71,8 @@ std::vector<std::size_t> ReadingOrder(const FormDesign& design);
 // The icon's side at a DPI: 32 at 96, 48 at 144, 64 at 192.
 int IconSizeAt(int dpi);
 
+// A container that names no frame raises rt::Error (InvalidArgument), as
+// rt::CheckDesign does: a design that loads has none.
 FormLayout LayoutAt(const FormDesign& design, int dpi, bool highContrast);
 
 // Where a window (`window`, its frame included) goes so that it lies inside

@@ -53,6 +53,12 @@ class Program {
   // its first use.
   Form& InstanceOf(const void* key, std::unique_ptr<Form> (*make)());
 
+  // Shows the startup form and dispatches events until no form is loaded;
+  // then the program ends, as End() ends it. An error that escapes the
+  // startup form's load (a faulty design, its Load) or that a platform lets
+  // through ends it by rt::EndOnEscapedError.
+  [[noreturn]] void Run();
+
  private:
   friend class Form;
   // The instances, newest first; each node destroys its form before the
