@@ -103,6 +103,16 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0, "a time stamp would make every build differ")
         self.assertEqual(header.CheckSum, self.pe.generate_checksum(), "the checksum matches the file")
 
+    def test_keeps_aslr_and_dep(self):
+        # IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE and _NX_COMPAT, and the
+        # relocations that let Windows load the program at another address.
+        characteristics = self.pe.OPTIONAL_HEADER.DllCharacteristics
+        self.assertTrue(characteristics & 0x0040, "dynamic base")
+        self.assertTrue(characteristics & 0x0100, "DEP")
+        self.assertEqual(self.pe.FILE_HEADER.Characteristics & 0x0001, 0, "relocations not stripped")
+        relocations = self.pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+        self.assertGreater(relocations.Size, 0)
+
     def test_is_terminal_server_aware(self):
         terminal_server_aware = 0x8000  # IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE
         self.assertTrue(self.pe.OPTIONAL_HEADER.DllCharacteristics & terminal_server_aware)
@@ -220,7 +230,14 @@ class Archive(unittest.TestCase):
             self.assertIn(said, text)
 
 
+def room_left(size, limit=SIZE_LIMIT):
+    """What the size line says of the room under the limit."""
+    if size <= limit:
+        return f"{limit - size} bytes left under the limit of {limit}"
+    return f"{size - limit} bytes over the limit of {limit}"
+
+
 if __name__ == "__main__":
-    print(f"Pellorn.exe: {os.path.getsize(EXE)} bytes (limit {SIZE_LIMIT}); "
+    print(f"Pellorn.exe: {os.path.getsize(EXE)} bytes, {room_left(os.path.getsize(EXE))}; "
           f"imports: {', '.join(sorted(imports(pefile.PE(EXE))))}")
     unittest.main(verbosity=2)
