@@ -11,6 +11,7 @@ using rt::ControlKind;
 // Constant data, built by nothing at run time: the controls in the order the
 // form stores them, then the form's properties, which name them last.
 const rt::FormDesign& Orvel::Design() {
+  static constexpr rt::FontDesign byFont{.name = "Arial", .size = 8.25, .weight = 400};
   static constexpr rt::ControlDesign controls[] = {
       {.name = "Command1", .kind = ControlKind::CommandButton, .caption = u"OK",
        .left = 2040, .top = 1920, .width = 615, .height = 375, .tabIndex = 3,
@@ -26,7 +27,7 @@ const rt::FormDesign& Orvel::Design() {
        .left = 3480, .top = 2160, .width = 1095, .height = 255, .tabIndex = 4,
        .visible = false, .alignment = Alignment::RightJustify,
        .backStyle = BackStyle::Transparent,
-       .font = rt::FontDesign{.name = "Arial", .size = 8.25, .weight = 400}},
+       .font = &byFont},
       {.name = "About", .index = 1, .kind = ControlKind::Menu, .container = nullptr,
        .caption = u"About", .click = rt::On<&Orvel::About_Click>},
   };

@@ -67,7 +67,7 @@ struct ControlDesign {
   Alignment alignment = Alignment::LeftJustify;
   BackStyle backStyle = BackStyle::Opaque;
   std::optional<Colour> foreColor{};
-  std::optional<FontDesign> font{};  // empty: the runtime's default font
+  const FontDesign* font = nullptr;  // a constant of the design, or null: the runtime's default font
   int borderWidth = 1;               // lines, in pixels
   LineStyle borderStyle = LineStyle::Solid;
   ClickHandler click = nullptr;
