@@ -16,7 +16,7 @@ EXE = os.environ["PELLORN_EXE"]
 PROBE = os.path.join(os.path.dirname(EXE), "sysinfo_probe.exe")
 ZIP = os.environ["PELLORN_ZIP"]
 
-SIZE_LIMIT = 96 * 1024
+SIZE_LIMIT = 88 * 1024
 WINDOWS_7 = (6, 1)
 FRENCH = 0x040C  # LANG_FRENCH, SUBLANG_FRENCH
 
@@ -93,7 +93,7 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, 0x10B, "PE32")
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, 2, "Windows GUI, no console")
 
-    def test_is_at_most_96_kib(self):
+    def test_is_at_most_88_kib(self):
         self.assertLessEqual(os.path.getsize(EXE), SIZE_LIMIT)
 
     def test_header_names_windows_7_and_no_link_time(self):
