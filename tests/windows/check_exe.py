@@ -174,6 +174,14 @@ class Executable(unittest.TestCase):
         self.assertEqual(len(list(root.iter(COMPAT + "compatibility"))), 1)
 
 
+class SizeLine(unittest.TestCase):
+    def test_says_the_room_left_under_the_limit_or_how_far_over(self):
+        for size, said in ((90000, "112 bytes left under the limit of 90112"),
+                           (90112, "0 bytes left under the limit of 90112"),
+                           (90624, "512 bytes over the limit of 90112")):
+            self.assertEqual(room_left(size, 90112), said)
+
+
 class Operations(unittest.TestCase):
     def test_both_operations_link_against_the_real_services(self):
         used = imports(pefile.PE(PROBE))
