@@ -1,5 +1,5 @@
-// The application identity: title, icon and startup form for the runtime,
-// and the site address.
+// The application identity handed to the runtime: its title, icon and
+// startup form.
 #include "app/identity.h"
 
 #include "app/orvel.h"
@@ -12,11 +12,6 @@ rt::AppInfo Info() {
   return {.title = rt::FromUtf8(PELLORN_TITLE),
           .icon = resources::AppIcon(),
           .startupForm = [] () -> rt::Form& { return rt::Instance<Orvel>(); }};
-}
-
-const rt::Text& SiteAddress() {
-  static const rt::Text address = rt::FromUtf8(PELLORN_SITE_ADDRESS);
-  return address;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "forms_fixture.h"
 #include "rt/error.h"
 #include "rt/program.h"
+#include "app/version.h"
 
 namespace {
 
@@ -35,6 +36,16 @@ TEST_F(Forms, EachLoadStartsFromTheDesignAndRunsTheLoadStep) {
   EXPECT_EQ(about.ControlCaption("lblTitle"), rt::AppTitle());
   EXPECT_EQ(about.Caption(), u"À propos de " + rt::AppTitle());
   EXPECT_EQ(&rt::Instance<frmAbout>(), &about) << "one instance for the program";
+}
+
+// The address is the build's setting, held by the design itself, so the
+// window has it from its creation on; byte for byte, whatever it holds.
+TEST_F(Forms, TheNoticeWindowShowsTheConfiguredAddressFromItsDesign) {
+  const rt::Text configured = rt::FromUtf8(PELLORN_SITE_ADDRESS);
+  const rt::FormDesign& design = static_cast<const rt::Form&>(notice).Design();
+  EXPECT_EQ(design.controls[notice.ControlSlot("Label2")].caption, configured);
+  notice.Show();
+  EXPECT_EQ(notice.ControlCaption("Label2"), configured);
 }
 
 TEST_F(Forms, ControlArraysAreAddressedByIndex) {

@@ -18,15 +18,16 @@ const rt::FormDesign& DesignOf(const rt::Form& form) { return form.Design(); }
 // A form with two buttons out of stored order, one hidden, and no default
 // of the first's.
 const rt::FormDesign& TwoButtons() {
-  static const rt::FormDesign design{
+  static constexpr rt::ControlDesign controls[] = {
+      {.name = "label", .kind = rt::ControlKind::Label, .tabIndex = 0},
+      {.name = "cancel", .kind = rt::ControlKind::CommandButton, .tabIndex = 3, .isCancel = true},
+      {.name = "ok", .kind = rt::ControlKind::CommandButton, .tabIndex = 1, .isDefault = true},
+      {.name = "hidden", .kind = rt::ControlKind::CommandButton, .tabIndex = 0, .visible = false},
+  };
+  static constexpr rt::FormDesign design{
       .name = "TwoButtons", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
       .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 100, .clientHeight = 100,
-      .controls = {
-          {.name = "label", .kind = rt::ControlKind::Label, .tabIndex = 0},
-          {.name = "cancel", .kind = rt::ControlKind::CommandButton, .tabIndex = 3, .isCancel = true},
-          {.name = "ok", .kind = rt::ControlKind::CommandButton, .tabIndex = 1, .isDefault = true},
-          {.name = "hidden", .kind = rt::ControlKind::CommandButton, .tabIndex = 0, .visible = false},
-      }};
+      .controls = controls};
   return design;
 }
 

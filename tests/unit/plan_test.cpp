@@ -56,20 +56,21 @@ TEST(Stacking, IsTheSameAtEveryDpiAndContrast) {
 
 TEST(ReadingOrder, GoesTopToBottomThenLeftToRightWithFramesChildrenAtTheirPlaceOnTheForm) {
   using rt::ControlKind;
-  const rt::FormDesign design{
+  static constexpr rt::ControlDesign controls[] = {
+      {.name = "low", .kind = ControlKind::Label, .left = 0, .top = 900, .width = 100, .height = 100},
+      {.name = "Box", .kind = ControlKind::Frame, .left = 1000, .top = 100, .width = 900, .height = 900},
+      {.name = "inBox", .kind = ControlKind::Label, .container = "Box", .left = 0, .top = 500, .width = 10,
+       .height = 10},  // at 600 on the form
+      {.name = "menu", .kind = ControlKind::Menu},
+      {.name = "right", .kind = ControlKind::Label, .left = 500, .top = 100, .width = 100, .height = 100},
+      {.name = "left", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
+      {.name = "rule", .kind = ControlKind::Line, .from = {2000, 550}, .to = {10, 550}},
+      {.name = "tie", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
+  };
+  constexpr rt::FormDesign design{
       .name = "Read", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
       .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
-      .controls = {
-          {.name = "low", .kind = ControlKind::Label, .left = 0, .top = 900, .width = 100, .height = 100},
-          {.name = "Box", .kind = ControlKind::Frame, .left = 1000, .top = 100, .width = 900, .height = 900},
-          {.name = "inBox", .kind = ControlKind::Label, .container = "Box", .left = 0, .top = 500, .width = 10,
-           .height = 10},  // at 600 on the form
-          {.name = "menu", .kind = ControlKind::Menu},
-          {.name = "right", .kind = ControlKind::Label, .left = 500, .top = 100, .width = 100, .height = 100},
-          {.name = "left", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
-          {.name = "rule", .kind = ControlKind::Line, .from = {2000, 550}, .to = {10, 550}},
-          {.name = "tie", .kind = ControlKind::Label, .left = 100, .top = 100, .width = 100, .height = 100},
-      }};
+      .controls = controls};
   const rt::Form form(design);
   EXPECT_EQ(Names(form, rt::ReadingOrder(design)),
             (std::vector<std::string>{"left", "tie", "right", "Box", "rule", "inBox", "low"}));
@@ -79,18 +80,19 @@ TEST(ReadingOrder, GoesTopToBottomThenLeftToRightWithFramesChildrenAtTheirPlaceO
 // every control but the menus is stacked once.
 TEST(Stacking, PutsEveryFrameBelowWhatItHoldsInAnyOrder) {
   using rt::ControlKind;
-  const rt::FormDesign design{
+  static constexpr rt::ControlDesign controls[] = {
+      {.name = "Outer", .kind = ControlKind::Frame},
+      {.name = "a", .kind = ControlKind::Label, .container = "Outer"},
+      {.name = "Menu", .kind = ControlKind::Menu},
+      {.name = "Second", .kind = ControlKind::Frame},
+      {.name = "b", .kind = ControlKind::Label},
+      {.name = "c", .kind = ControlKind::Label, .container = "Second"},
+      {.name = "d", .kind = ControlKind::Label, .container = "Outer"},
+  };
+  constexpr rt::FormDesign design{
       .name = "Nested", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
       .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
-      .controls = {
-          {.name = "Outer", .kind = ControlKind::Frame},
-          {.name = "a", .kind = ControlKind::Label, .container = "Outer"},
-          {.name = "Menu", .kind = ControlKind::Menu},
-          {.name = "Second", .kind = ControlKind::Frame},
-          {.name = "b", .kind = ControlKind::Label},
-          {.name = "c", .kind = ControlKind::Label, .container = "Second"},
-          {.name = "d", .kind = ControlKind::Label, .container = "Outer"},
-      }};
+      .controls = controls};
   const std::vector<std::size_t> order = rt::LayoutAt(design, 96, false).stacking;
   const auto rank = [&](std::size_t slot) { return std::find(order.begin(), order.end(), slot) - order.begin(); };
   EXPECT_EQ(order.size(), 6u);
@@ -102,22 +104,24 @@ TEST(Stacking, PutsEveryFrameBelowWhatItHoldsInAnyOrder) {
 
 struct CoverCase {
   const char* what;  // the case's name
-  rt::FormDesign design;
+  std::vector<rt::ControlDesign> controls;
   std::vector<std::string> stacking;  // top first
 };
+
+// A form over the case's controls, which must outlive it.
+rt::FormDesign Design(const std::vector<rt::ControlDesign>& controls) {
+  return {.name = "Cover", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
+          .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
+          .controls = controls};
+}
 
 class Covering : public testing::TestWithParam<CoverCase> {};
 
 TEST_P(Covering, PutsEveryControlBelowWhatItCovers) {
   const CoverCase& c = GetParam();
-  const rt::Form form(c.design);
-  EXPECT_EQ(Names(form, rt::LayoutAt(c.design, 96, false).stacking), c.stacking) << c.what;
-}
-
-rt::FormDesign Design(std::vector<rt::ControlDesign> controls) {
-  return {.name = "Cover", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
-          .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 3000, .clientHeight = 3000,
-          .controls = std::move(controls)};
+  const rt::FormDesign design = Design(c.controls);
+  const rt::Form form(design);
+  EXPECT_EQ(Names(form, rt::LayoutAt(design, 96, false).stacking), c.stacking) << c.what;
 }
 
 using rt::ControlKind;
@@ -125,29 +129,29 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, Covering,
     testing::Values(
         CoverCase{"NestedFramesByContainerAlone",
-                  Design({{.name = "Outer", .kind = ControlKind::Frame},
-                          {.name = "Inner", .kind = ControlKind::Frame, .container = "Outer"},
-                          {.name = "x", .kind = ControlKind::Label, .container = "Inner"}}),
+                  {{.name = "Outer", .kind = ControlKind::Frame},
+                   {.name = "Inner", .kind = ControlKind::Frame, .container = "Outer"},
+                   {.name = "x", .kind = ControlKind::Label, .container = "Inner"}},
                   {"x", "Inner", "Outer"}},
         CoverCase{"ALabelWithinALargerOneReadAfterIt",
-                  Design({{.name = "big", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 900, .height = 900},
-                          {.name = "after", .kind = ControlKind::Label, .left = 1000, .top = 200, .width = 10,
-                           .height = 10},
-                          {.name = "small", .kind = ControlKind::Label, .left = 100, .top = 300, .width = 10,
-                           .height = 10}}),
+                  {{.name = "big", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 900, .height = 900},
+                   {.name = "after", .kind = ControlKind::Label, .left = 1000, .top = 200, .width = 10,
+                    .height = 10},
+                   {.name = "small", .kind = ControlKind::Label, .left = 100, .top = 300, .width = 10,
+                    .height = 10}},
                   {"after", "small", "big"}},
         CoverCase{"OverlappingWithoutContainmentAsRead",
-                  Design({{.name = "b", .kind = ControlKind::Label, .left = 50, .top = 50, .width = 100, .height = 100},
-                          {.name = "a", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 100, .height = 100}}),
+                  {{.name = "b", .kind = ControlKind::Label, .left = 50, .top = 50, .width = 100, .height = 100},
+                   {.name = "a", .kind = ControlKind::Label, .left = 0, .top = 0, .width = 100, .height = 100}},
                   {"a", "b"}},
         CoverCase{"TheSameRectangleAsRead",
-                  Design({{.name = "one", .kind = ControlKind::Label, .width = 100, .height = 100},
-                          {.name = "two", .kind = ControlKind::Label, .width = 100, .height = 100}}),
+                  {{.name = "one", .kind = ControlKind::Label, .width = 100, .height = 100},
+                   {.name = "two", .kind = ControlKind::Label, .width = 100, .height = 100}},
                   {"one", "two"}},
         CoverCase{"AFrameAndAChildThatEnclosesItEachOnce",
-                  Design({{.name = "F", .kind = ControlKind::Frame, .left = 100, .top = 100, .width = 10, .height = 10},
-                          {.name = "huge", .kind = ControlKind::Label, .container = "F", .left = -100, .top = -100,
-                           .width = 900, .height = 900}}),
+                  {{.name = "F", .kind = ControlKind::Frame, .left = 100, .top = 100, .width = 10, .height = 10},
+                   {.name = "huge", .kind = ControlKind::Label, .container = "F", .left = -100, .top = -100,
+                    .width = 900, .height = 900}},
                   {"huge", "F"}}),
     [](const testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.what); });
 

@@ -201,16 +201,17 @@ class TwoButtons : public rt::Form {
 
  private:
   static const rt::FormDesign& Design() {
-    static const rt::FormDesign design{
+    static constexpr rt::ControlDesign controls[] = {
+        {.name = "First", .kind = rt::ControlKind::CommandButton, .caption = u"First",
+         .left = 300, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
+         .isDefault = true, .click = rt::On<&TwoButtons::First_Click>},
+        {.name = "Second", .kind = rt::ControlKind::CommandButton, .caption = u"Second",
+         .left = 2100, .top = 600, .width = 1200, .height = 375, .tabIndex = 1,
+         .click = rt::On<&TwoButtons::Second_Click>}};
+    static constexpr rt::FormDesign design{
         .name = "TwoButtons", .caption = u"Two", .borderStyle = rt::BorderStyle::FixedDialog,
         .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
-        .clientWidth = 3600, .clientHeight = 1500,
-        .controls = {{.name = "First", .kind = rt::ControlKind::CommandButton, .caption = u"First",
-                      .left = 300, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
-                      .isDefault = true, .click = rt::On<&TwoButtons::First_Click>},
-                     {.name = "Second", .kind = rt::ControlKind::CommandButton, .caption = u"Second",
-                      .left = 2100, .top = 600, .width = 1200, .height = 375, .tabIndex = 1,
-                      .click = rt::On<&TwoButtons::Second_Click>}}};
+        .clientWidth = 3600, .clientHeight = 1500, .controls = controls};
     return design;
   }
   void First_Click() { pressed += "First "; }

@@ -16,7 +16,7 @@ EXE = os.environ["PELLORN_EXE"]
 PROBE = os.path.join(os.path.dirname(EXE), "sysinfo_probe.exe")
 ZIP = os.environ["PELLORN_ZIP"]
 
-SIZE_LIMIT = 96 * 1024
+SIZE_LIMIT = 88 * 1024
 WINDOWS_7 = (6, 1)
 FRENCH = 0x040C  # LANG_FRENCH, SUBLANG_FRENCH
 
@@ -93,7 +93,7 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, 0x10B, "PE32")
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, 2, "Windows GUI, no console")
 
-    def test_is_at_most_96_kib(self):
+    def test_is_at_most_88_kib(self):
         self.assertLessEqual(os.path.getsize(EXE), SIZE_LIMIT)
 
     def test_header_names_windows_7_and_no_link_time(self):
@@ -102,6 +102,16 @@ class Executable(unittest.TestCase):
         self.assertEqual((header.MajorSubsystemVersion, header.MinorSubsystemVersion), WINDOWS_7)
         self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0, "a time stamp would make every build differ")
         self.assertEqual(header.CheckSum, self.pe.generate_checksum(), "the checksum matches the file")
+
+    def test_keeps_aslr_and_dep(self):
+        # IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE and _NX_COMPAT, and the
+        # relocations that let Windows load the program at another address.
+        characteristics = self.pe.OPTIONAL_HEADER.DllCharacteristics
+        self.assertTrue(characteristics & 0x0040, "dynamic base")
+        self.assertTrue(characteristics & 0x0100, "DEP")
+        self.assertEqual(self.pe.FILE_HEADER.Characteristics & 0x0001, 0, "relocations not stripped")
+        relocations = self.pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+        self.assertGreater(relocations.Size, 0)
 
     def test_is_terminal_server_aware(self):
         terminal_server_aware = 0x8000  # IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE
@@ -164,6 +174,14 @@ class Executable(unittest.TestCase):
         self.assertEqual(len(list(root.iter(COMPAT + "compatibility"))), 1)
 
 
+class SizeLine(unittest.TestCase):
+    def test_says_the_room_left_under_the_limit_or_how_far_over(self):
+        for size, said in ((90000, "112 bytes left under the limit of 90112"),
+                           (90112, "0 bytes left under the limit of 90112"),
+                           (90624, "512 bytes over the limit of 90112")):
+            self.assertEqual(room_left(size, 90112), said)
+
+
 class Operations(unittest.TestCase):
     def test_both_operations_link_against_the_real_services(self):
         used = imports(pefile.PE(PROBE))
@@ -220,7 +238,14 @@ class Archive(unittest.TestCase):
             self.assertIn(said, text)
 
 
+def room_left(size, limit=SIZE_LIMIT):
+    """What the size line says of the room under the limit."""
+    if size <= limit:
+        return f"{limit - size} bytes left under the limit of {limit}"
+    return f"{size - limit} bytes over the limit of {limit}"
+
+
 if __name__ == "__main__":
-    print(f"Pellorn.exe: {os.path.getsize(EXE)} bytes (limit {SIZE_LIMIT}); "
+    print(f"Pellorn.exe: {os.path.getsize(EXE)} bytes, {room_left(os.path.getsize(EXE))}; "
           f"imports: {', '.join(sorted(imports(pefile.PE(EXE))))}")
     unittest.main(verbosity=2)

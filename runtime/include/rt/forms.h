@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,12 +67,15 @@ struct ControlDesign {
   Alignment alignment = Alignment::LeftJustify;
   BackStyle backStyle = BackStyle::Opaque;
   std::optional<Colour> foreColor{};
-  std::optional<FontDesign> font{};  // empty: the runtime's default font
+  const FontDesign* font = nullptr;  // a constant of the design, or null: the runtime's default font
   int borderWidth = 1;               // lines, in pixels
   LineStyle borderStyle = LineStyle::Solid;
   ClickHandler click = nullptr;
 };
 
+// A form's design is constant data: a constexpr FormDesign whose controls
+// are a span over a constant array, so that building it costs no code. What
+// is known only at run time is set in the form's Load().
 struct FormDesign {
   const char* name;
   const char16_t* caption;
@@ -83,7 +87,7 @@ struct FormDesign {
   int left = 0, top = 0;  // twips: the client area's screen position
   int clientWidth, clientHeight;
   bool showsAppIcon = true;
-  std::vector<ControlDesign> controls;
+  std::span<const ControlDesign> controls{};  // in the order the form stores them
 };
 
 enum class ShowMode { Modeless = 0, Modal = 1 };
