@@ -15,14 +15,15 @@ class Misfit : public rt::Form {
 
  private:
   static const rt::FormDesign& Design() {
-    static const rt::FormDesign design{
+    static constexpr rt::ControlDesign controls[] = {
+        {.name = "Frame1", .kind = rt::ControlKind::Frame, .caption = u"Info",
+         .left = 120, .top = 120, .width = 2700, .height = 1200},
+        {.name = "Label3", .kind = rt::ControlKind::Label, .container = "Frame1",
+         .caption = u"misplaced", .left = 1560, .top = 360, .width = 1200, .height = 255}};
+    static constexpr rt::FormDesign design{
         .name = "Misfit", .caption = u"Misfit", .borderStyle = rt::BorderStyle::FixedDialog,
         .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
-        .clientWidth = 3000, .clientHeight = 1500,
-        .controls = {{.name = "Frame1", .kind = rt::ControlKind::Frame, .caption = u"Info",
-                      .left = 120, .top = 120, .width = 2700, .height = 1200},
-                     {.name = "Label3", .kind = rt::ControlKind::Label, .container = "Frame1",
-                      .caption = u"misplaced", .left = 1560, .top = 360, .width = 1200, .height = 255}}};
+        .clientWidth = 3000, .clientHeight = 1500, .controls = controls};
     return design;
   }
 };
