@@ -6,6 +6,7 @@
 
 #include "app/identity.h"
 #include "forms_fixture.h"
+#include "plan_facts.h"
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
@@ -130,11 +131,20 @@ TEST_F(Modality, WhileAMessageBoxShowsNoFormTakesInputAndTheBoxDisablesItsOwnerI
 }
 
 TEST_F(Modality, CopyTakesTheVisibleLabelsInReadingOrder) {
-  EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\n" + app::SiteAddress() + u"\n")
-      << "not the frame, the button, the menu or the hidden credit";
-  EXPECT_EQ(about.CopyText(u"\r\n"),
-            rt::AppTitle() + u"\r\nThis Companie Was ReCreat when I start cracking...\r\nMember :\r\n"
-                               u"Kestrimo and Drubwell\r\n");
+  EXPECT_EQ(notice.CopyText(u"\n"), testfacts::CopiedText(testfacts::DesignOf<Orvel>(), u"\n"));
+  EXPECT_EQ(about.CopyText(u"\r\n"), testfacts::CopiedText(testfacts::DesignOf<frmAbout>(), u"\r\n"));
+  // Not the frame, the button, the menu or the hidden credit.
+  for (rt::Form* form : {static_cast<rt::Form*>(&notice), static_cast<rt::Form*>(&about)}) {
+    const rt::Text copied = form->CopyText(u"\n");
+    for (std::size_t i = 0; i < form->Design().controls.size(); ++i) {
+      const rt::ControlDesign& c = form->Design().controls[i];
+      const rt::Text caption = testfacts::ShownCaption(form->Design(), i);
+      if (caption.empty()) continue;
+      const rt::Text line = caption + u"\n";
+      const bool copiedLine = copied.find(line) != rt::Text::npos;
+      EXPECT_EQ(copiedLine, c.kind == rt::ControlKind::Label && c.visible) << c.name;
+    }
+  }
 }
 
 }  // namespace
