@@ -48,7 +48,7 @@ TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
 TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
   notice.Show();
   for (const char* name : {"Frame1", "Label2", "Label1", "by"}) notice.OnClick(notice.ControlSlot(name));
-  notice.OnClick(99);  // no such control
+  notice.OnClick(static_cast<const rt::Form&>(notice).Design().controls.size());  // no such control
   EXPECT_TRUE(notice.IsLoaded());
   notice.OnActivate();  // as the window system reports it
   EXPECT_THROW(notice.OnKey(rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
@@ -56,13 +56,13 @@ TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
 
 TEST_F(Modality, EnterPressesTheFocusedButtonAndFocusComesBackOnActivation) {
   notice.Show();
-  EXPECT_EQ(notice.OnActivate(), 0u) << "Command1";
+  EXPECT_EQ(notice.OnActivate(), notice.ControlSlot("Command1"));
   EXPECT_FALSE(notice.OnKey(rt::Key::Escape)) << "the notice window has no cancel button";
   OpenAbout([&] {
-    EXPECT_EQ(about.OnActivate(), 1u) << "cmdOK";
+    EXPECT_EQ(about.OnActivate(), about.ControlSlot("cmdOK"));
     EXPECT_TRUE(about.OnKey(rt::Key::Enter));
   });
-  EXPECT_EQ(notice.OnActivate(), 0u);
+  EXPECT_EQ(notice.OnActivate(), notice.ControlSlot("Command1"));
 }
 
 TEST_F(Modality, ANoticeWindowDestroyedFromOutsideTakesTheDialogWithIt) {
