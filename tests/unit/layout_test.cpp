@@ -143,10 +143,11 @@ TEST(FormLayout, ChildrenStayInsideAndNoOverlapAppearsThatTheDesignHasNot) {
       for (std::size_t i = 0; i < design->controls.size(); ++i) {
         if (design->controls[i].kind == rt::ControlKind::Menu) continue;
         SCOPED_TRACE(testfacts::SlotName(*design, i) + " at " + std::to_string(dpi));
-        EXPECT_TRUE(testfacts::Inside(plan.controls[i], client));
+        EXPECT_TRUE(testfacts::Inside(plan.controls[i], client)) << "outside the client area";
         const std::size_t frame = testfacts::ContainerSlot(*design, i);
         if (frame != i) {
-          EXPECT_TRUE(testfacts::Inside(plan.controls[i], plan.controls[frame]));
+          EXPECT_TRUE(testfacts::Inside(plan.controls[i], plan.controls[frame]))
+              << "outside its frame " << design->controls[frame].name;
         }
         for (std::size_t j = i + 1; j < design->controls.size(); ++j) {
           if (design->controls[j].kind == rt::ControlKind::Menu) continue;
