@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "notice_plan.h"
