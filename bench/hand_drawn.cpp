@@ -1,8 +1,9 @@
 // The benchmark's floor: the notice window drawn by hand with Xlib and Xft,
 // the least a program can do to show what Pellorn shows. The same texts,
-// frame, menu bar and button look at 96 DPI, the same window hints and
-// published controls; every atom in one request, the font opened from its
-// file without fontconfig's configuration. Stays until killed.
+// frame, menu bar and button look at 96 DPI, placed by the window's own plan
+// (notice_plan.h, written from rt::LayoutAt over its design), the same
+// window hints and published controls; every atom in one request, the font
+// opened from its file without fontconfig's configuration. Stays until killed.
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
@@ -14,10 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "notice_plan.h"
+
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-constexpr int kWidth = 312, kHeight = 182, kMenu = 20, kPixelSize = 11;
+using notice_plan::kMenu;
+using notice_plan::kPixelSize;
+using notice_plan::kWidth;
+constexpr int kHeight = notice_plan::kClientHeight + kMenu;
+// A menu bar entry as wide as the host's toolkit lays out "About".
+constexpr int kMenuEntryWidth = 42;
 
 enum AtomIndex { kMotif, kDelete, kProtocols, kPid, kState, kSkipTaskbar, kSkipPager, kType, kNormal, kIcon,
                  kName, kUtf8, kControls, kAtomCount };
@@ -26,13 +34,20 @@ const char* kAtomNames[kAtomCount] = {"_MOTIF_WM_HINTS", "WM_DELETE_WINDOW", "WM
                                       "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_ICON",
                                       "_NET_WM_NAME", "UTF8_STRING", "_PELLORN_CONTROLS"};
 
-const char kControlsText[] =
-    "Command1\t-1\tCommandButton\t136 128 41 25\tvisible\tOK\tfocused\n"
-    "Frame1\t-1\tFrame\t16 8 265 105\tvisible\tInfo\t\n"
-    "Label2\t-1\tLabel\t88 72 153 25\tvisible\thttp://www.example.org\t\n"
-    "Label1\t-1\tLabel\t32 40 217 17\tvisible\tThis archive was downloaded from :\t\n"
-    "by\t-1\tLabel\t232 144 73 17\thidden\tBy Kestrimo\t\n"
-    "About\t1\tMenu\t0 -20 42 20\tvisible\tAbout\t\n";
+// The _PELLORN_CONTROLS lines, as the program publishes its controls.
+std::string ControlsText() {
+  std::string text;
+  int menuX = 0;
+  for (const notice_plan::Control& c : notice_plan::kControls) {
+    const bool menu = c.kind == notice_plan::Kind::Menu;
+    const int x = menu ? menuX : c.x, y = menu ? -kMenu : c.y, w = menu ? kMenuEntryWidth : c.w, h = menu ? kMenu : c.h;
+    if (menu) menuX += kMenuEntryWidth;
+    text += std::string(c.name) + '\t' + std::to_string(c.index) + '\t' + c.kindName + '\t' + std::to_string(x) + ' ' +
+            std::to_string(y) + ' ' + std::to_string(w) + ' ' + std::to_string(h) + '\t' +
+            (c.visible ? "visible" : "hidden") + '\t' + c.caption + '\t' + (c.focused ? "focused" : "") + '\n';
+  }
+  return text;
+}
 
 struct Painter {
   Display* d;
@@ -71,26 +86,25 @@ struct Painter {
     Text(text, x, y + (height - lineHeight) / 2, width, true);
   }
 
-  void Paint() {
-    Fill(0xF0F0F0, 0, 0, kWidth, kHeight);
-    Centred("About", 0, 0, 42, kMenu);
-    // The frame: an engraved line, its caption on the top edge.
-    const int half = kPixelSize / 2, frameX = 16, frameY = 8 + kMenu;
-    Ring(0xC9C9C9, 0xFDFDFD, frameX, frameY + half, 265, 105 - half);
-    Ring(0xFDFDFD, 0xC9C9C9, frameX + 1, frameY + half + 1, 265 - 2, 105 - half - 2);
-    const int captionW = Width("Info");
+  // The frame: an engraved line, its caption on the top edge.
+  void Frame(const notice_plan::Control& c) {
+    const int half = kPixelSize / 2, frameX = c.x, frameY = c.y + kMenu;
+    Ring(0xC9C9C9, 0xFDFDFD, frameX, frameY + half, c.w, c.h - half);
+    Ring(0xFDFDFD, 0xC9C9C9, frameX + 1, frameY + half + 1, c.w - 2, c.h - half - 2);
+    const int captionW = Width(c.caption);
     Fill(0xF0F0F0, frameX + 6, frameY, captionW + 4, kPixelSize + 1);
-    Centred("Info", frameX + 8, frameY, captionW, kPixelSize + 1);
-    Text("This archive was downloaded from :", 32, 40 + kMenu, 217, false);
-    Text("http://www.example.org", 88, 72 + kMenu, 153, false);
-    // The button: raised edges, its caption, and the focus dotted inside.
-    const int bx = 136, by = 128 + kMenu, bw = 41, bh = 25;
+    Centred(c.caption, frameX + 8, frameY, captionW, kPixelSize + 1);
+  }
+  // The button: raised edges, its caption, and the focus dotted inside.
+  void Button(const notice_plan::Control& c) {
+    const int bx = c.x, by = c.y + kMenu, bw = c.w, bh = c.h;
     Fill(0x000000, bx, by, bw, bh);
     Fill(0xFDFDFD, bx, by, bw - 1, bh - 1);
     Fill(0xE0E0E0, bx + 1, by + 1, bw - 2, bh - 2);
     Fill(0xF5F5F5, bx + 1, by + 1, bw - 3, bh - 3);
     Fill(0xF0F0F0, bx + 2, by + 2, bw - 4, bh - 4);
-    Centred("OK", bx, by, bw, bh);
+    Centred(c.caption, bx, by, bw, bh);
+    if (!c.focused) return;
     std::vector<XPoint> dots;
     for (int x = bx + 2; x <= bx + bw - 4; ++x)
       for (int y : {by + 2, by + bh - 4})
@@ -100,6 +114,26 @@ struct Painter {
         if ((x + y) % 2 == 0) dots.push_back({static_cast<short>(x), static_cast<short>(y)});
     XSetForeground(d, gc, 0);
     XDrawPoints(d, w, gc, dots.data(), static_cast<int>(dots.size()), CoordModeOrigin);
+  }
+
+  void Paint() {
+    Fill(0xF0F0F0, 0, 0, kWidth, kHeight);
+    int menuX = 0;
+    for (const notice_plan::Control& c : notice_plan::kControls) {
+      if (c.kind != notice_plan::Kind::Menu) continue;
+      Centred(c.caption, menuX, 0, kMenuEntryWidth, kMenu);
+      menuX += kMenuEntryWidth;
+    }
+    for (const int slot : notice_plan::kPaintOrder) {
+      const notice_plan::Control& c = notice_plan::kControls[slot];
+      if (!c.visible) continue;
+      switch (c.kind) {
+        case notice_plan::Kind::Frame: Frame(c); break;
+        case notice_plan::Kind::Label: Text(c.caption, c.x, c.y + kMenu, c.w, false); break;
+        case notice_plan::Kind::CommandButton: Button(c); break;
+        default: break;
+      }
+    }
   }
 };
 
@@ -133,7 +167,9 @@ int main() {
   wm.flags = InputHint | StateHint;
   wm.input = True;
   wm.initial_state = NormalState;
-  char name[] = "Tolvarine", instance[] = "pellorn", className[] = "Pellorn";
+  std::string caption = notice_plan::kCaption;
+  char* name = caption.data();
+  char instance[] = "pellorn", className[] = "Pellorn";
   XClassHint classHint{instance, className};
   char host[HOST_NAME_MAX + 1] = {};
   gethostname(host, sizeof host - 1);
@@ -155,8 +191,9 @@ int main() {
   SetCardinals(d, w, atoms[kIcon], XA_CARDINAL, icon);
   XChangeProperty(d, w, atoms[kName], atoms[kUtf8], 8, PropModeReplace, reinterpret_cast<unsigned char*>(name),
                   static_cast<int>(std::strlen(name)));
+  const std::string controls = ControlsText();
   XChangeProperty(d, w, atoms[kControls], atoms[kUtf8], 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(kControlsText), sizeof kControlsText - 1);
+                  reinterpret_cast<const unsigned char*>(controls.data()), static_cast<int>(controls.size()));
   XMapWindow(d, w);
 
   // The rendering this system's font configuration gives, with the display's Xft resources.

@@ -33,7 +33,8 @@ const rt::FormDesign& TwoButtons() {
 
 TEST(TabOrder, HoldsVisibleButtonsByTabIndex) {
   EXPECT_EQ(rt::TabOrder(TwoButtons()), (std::vector<std::size_t>{2, 1}));
-  EXPECT_EQ(rt::TabOrder(DesignOf(rt::Instance<Orvel>())), std::vector<std::size_t>{0}) << "Command1 alone";
+  EXPECT_EQ(rt::TabOrder(DesignOf(rt::Instance<Orvel>())),
+            std::vector<std::size_t>{rt::Instance<Orvel>().ControlSlot("Command1")}) << "Command1 alone";
 }
 
 TEST(FocusOnActivate, KeepsTheLastFocusedButtonElseTakesTheFirstInTabOrder) {
@@ -42,7 +43,8 @@ TEST(FocusOnActivate, KeepsTheLastFocusedButtonElseTakesTheFirstInTabOrder) {
   EXPECT_EQ(rt::FocusOnActivate(d, 1), 1u);
   EXPECT_EQ(rt::FocusOnActivate(d, 3), 2u) << "a hidden button can't keep the focus";
   EXPECT_EQ(rt::FocusOnActivate(d, 0), 2u) << "nor can a label";
-  EXPECT_EQ(rt::FocusOnActivate(DesignOf(rt::Instance<frmAbout>()), std::nullopt), 1u) << "cmdOK";
+  EXPECT_EQ(rt::FocusOnActivate(DesignOf(rt::Instance<frmAbout>()), std::nullopt),
+            rt::Instance<frmAbout>().ControlSlot("cmdOK"));
 }
 
 TEST(ButtonForKey, EnterPressesTheFocusedButtonElseTheDefaultEscTheCancel) {
@@ -61,9 +63,10 @@ TEST(ButtonForKey, EnterPressesTheFocusedButtonElseTheDefaultEscTheCancel) {
   // The notice window has no default or cancel button: Enter presses the
   // focused OK, and Esc nothing.
   const rt::FormDesign& notice = DesignOf(rt::Instance<Orvel>());
-  EXPECT_EQ(rt::ButtonForKey(notice, Key::Enter, 0), 0u);
+  const std::size_t ok = rt::Instance<Orvel>().ControlSlot("Command1");
+  EXPECT_EQ(rt::ButtonForKey(notice, Key::Enter, ok), ok);
   EXPECT_EQ(rt::ButtonForKey(notice, Key::Enter, std::nullopt), std::nullopt);
-  EXPECT_EQ(rt::ButtonForKey(notice, Key::Escape, 0), std::nullopt);
+  EXPECT_EQ(rt::ButtonForKey(notice, Key::Escape, ok), std::nullopt);
 }
 
 // A key sequence for the menu mode: 'p' press, 'r' release, then the key.

@@ -1,73 +1,102 @@
-// The pixel layout both platforms place their windows from.
+// The pixel layout both platforms place their windows from, at every DPI:
+// what must hold for any design (the pins test holds the numbers at 96 DPI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "about/frmabout.h"
 #include "app/orvel.h"
+#include "plan_facts.h"
 #include "rt/layout.h"
+#include "rt/twips.h"
 
 namespace {
 
-struct Case {
-  std::string form;
-  std::string control;
-  int index;  // in its control array, or -1
-  int dpi;
-  rt::PixelRect rect;
-};
+// Both forms, read when a test runs: the instances need the test's program.
+std::vector<const rt::FormDesign*> Forms() { return {&testfacts::DesignOf<Orvel>(), &testfacts::DesignOf<frmAbout>()}; }
+constexpr int kDpis[] = {96, 120, 144, 168, 192, 240, 288};  // Windows goes no lower than 96
 
-const rt::Form& FormOf(const std::string& name) {
-  return name == "Orvel" ? static_cast<rt::Form&>(rt::Instance<Orvel>()) : rt::Instance<frmAbout>();
+// A control's corner on the form, in twips: a frame's children from the frame's corner.
+rt::Point FormCorner(const rt::FormDesign& design, std::size_t slot) {
+  const rt::ControlDesign& c = design.controls[slot];
+  const std::size_t frame = testfacts::ContainerSlot(design, slot);
+  if (frame == slot) return {c.left, c.top};
+  return {design.controls[frame].left + c.left, design.controls[frame].top + c.top};
 }
 
-const rt::FormDesign& DesignOf(const std::string& name) { return FormOf(name).Design(); }
-
-class ControlLayout : public testing::TestWithParam<Case> {};
-
-TEST_P(ControlLayout, IsWhereTheDesignPutsIt) {
-  const Case& c = GetParam();
-  EXPECT_EQ(rt::LayoutAt(DesignOf(c.form), c.dpi, false).controls[FormOf(c.form).ControlSlot(c.control, c.index)], c.rect);
+// Each edge is its position on the form in twips, rounded once, so that
+// neighbours never overlap or gap; a picture box that sizes itself to the
+// icon takes the icon's size at the DPI.
+TEST(ControlLayout, EachEdgeIsTheDesignsRoundedOnceAtEveryDpi) {
+  for (const rt::FormDesign* design : Forms()) {
+    for (int dpi : kDpis) {
+      const rt::FormLayout plan = rt::LayoutAt(*design, dpi, false);
+      const auto px = [dpi](int twips) { return rt::TwipsToPixels(twips, dpi); };
+      for (std::size_t i = 0; i < design->controls.size(); ++i) {
+        const rt::ControlDesign& c = design->controls[i];
+        if (c.kind == rt::ControlKind::Line) continue;
+        SCOPED_TRACE(testfacts::SlotName(*design, i) + " at " + std::to_string(dpi));
+        const rt::PixelRect r = plan.controls[i];
+        if (c.kind == rt::ControlKind::Menu) {
+          EXPECT_EQ(r, rt::PixelRect{}) << "a menu has no rectangle";
+          continue;
+        }
+        const rt::Point at = FormCorner(*design, i);
+        EXPECT_EQ(r.x, px(at.x));
+        EXPECT_EQ(r.y, px(at.y));
+        if (c.kind == rt::ControlKind::PictureBox && c.autoSize && c.showsAppIcon) {
+          EXPECT_EQ(r.w, rt::IconSizeAt(dpi));
+          EXPECT_EQ(r.h, rt::IconSizeAt(dpi));
+        } else {
+          EXPECT_EQ(r.x + r.w, px(at.x + c.width));
+          EXPECT_EQ(r.y + r.h, px(at.y + c.height));
+        }
+      }
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothForms, ControlLayout,
-    testing::Values(
-        // Labels inside the frame are placed from the frame's corner.
-        Case{"Orvel", "Frame1", -1, 96, {16, 8, 265, 105}}, Case{"Orvel", "Label1", -1, 96, {32, 40, 217, 17}},
-        Case{"Orvel", "Label2", -1, 96, {88, 72, 153, 25}}, Case{"Orvel", "Command1", -1, 96, {136, 128, 41, 25}},
-        Case{"Orvel", "Label2", -1, 144, {132, 108, 230, 38}}, Case{"Orvel", "About", 1, 96, {}},
-        // Edges round once each, so neighbours never overlap or gap.
-        Case{"Orvel", "Command1", -1, 120, {170, 160, 51, 31}},
-        // The picture box takes its icon's size; the icon follows the DPI.
-        Case{"frmAbout", "picIcon", -1, 96, {16, 16, 32, 32}}, Case{"frmAbout", "picIcon", -1, 144, {24, 24, 48, 48}},
-        Case{"frmAbout", "picIcon", -1, 192, {32, 32, 64, 64}},
-        // The separator: a grey band of one pixel with a white band of two below.
-        Case{"frmAbout", "Line1", 1, 96, {6, 163, 371, 1}}, Case{"frmAbout", "Line1", 0, 96, {7, 164, 370, 2}},
-        Case{"frmAbout", "Line1", 1, 192, {12, 326, 742, 2}}, Case{"frmAbout", "Line1", 0, 192, {14, 328, 740, 4}},
-        // At 144 DPI the grey band stays one pixel, and the white one starts below it.
-        Case{"frmAbout", "Line1", 1, 144, {9, 245, 556, 1}}, Case{"frmAbout", "Line1", 0, 144, {11, 246, 554, 3}},
-        Case{"frmAbout", "cmdOK", -1, 144, {432, 288, 126, 35}}),
-    [](const testing::TestParamInfo<Case>& info) {
-      const Case& c = info.param;
-      return c.form + "_" + c.control + (c.index >= 0 ? "_" + std::to_string(c.index) : "") + "_at" +
-             std::to_string(c.dpi);
-    });
+// A line is the band below its points: from its first point's pixel to its
+// last one's, as thick as its width in pixels at 96 DPI scaled and rounded,
+// and never thinner than a pixel.
+TEST(ControlLayout, ALineIsABandAsThickAsItsWidthAtTheDpi) {
+  for (const rt::FormDesign* design : Forms()) {
+    for (int dpi : kDpis) {
+      const rt::FormLayout plan = rt::LayoutAt(*design, dpi, false);
+      for (std::size_t i = 0; i < design->controls.size(); ++i) {
+        const rt::ControlDesign& c = design->controls[i];
+        if (c.kind != rt::ControlKind::Line) continue;
+        SCOPED_TRACE(testfacts::SlotName(*design, i) + " at " + std::to_string(dpi));
+        ASSERT_EQ(c.from.y, c.to.y) << "the designs' lines are horizontal";
+        const rt::PixelRect r = plan.controls[i];
+        const auto px = [dpi](int twips) { return rt::TwipsToPixels(twips, dpi); };
+        EXPECT_EQ(r.x, px(std::min(c.from.x, c.to.x)));
+        EXPECT_EQ(r.x + r.w, px(std::max(c.from.x, c.to.x)));
+        EXPECT_EQ(r.y, px(c.from.y));
+        const double thickness = c.borderWidth * dpi / 96.0;
+        EXPECT_GE(r.h, std::max(1.0, std::floor(thickness)));
+        EXPECT_LE(r.h, std::max(1.0, std::ceil(thickness)));
+        if (dpi % 96 == 0) {
+          EXPECT_EQ(r.h, c.borderWidth * dpi / 96);
+        }
+      }
+    }
+  }
+}
 
 TEST(FormLayout, ClientAreaAndManualOriginFollowTheDpi) {
-  struct Window {
-    const rt::FormDesign& design;
-    int dpi, width, height, left, top;
-  };
-  for (const Window& w : {Window{DesignOf("Orvel"), 96, 312, 162, 10, 48},
-                          Window{DesignOf("frmAbout"), 96, 382, 237, 156, 129},
-                          Window{DesignOf("frmAbout"), 144, 573, 356, 234, 194}}) {
-    const rt::FormLayout layout = rt::LayoutAt(w.design, w.dpi, false);
-    SCOPED_TRACE(std::string(w.design.name) + " at " + std::to_string(w.dpi));
-    EXPECT_EQ(layout.clientWidth, w.width);
-    EXPECT_EQ(layout.clientHeight, w.height);
-    EXPECT_EQ(layout.origin.x, w.left);
-    EXPECT_EQ(layout.origin.y, w.top);
+  for (const rt::FormDesign* design : Forms()) {
+    for (int dpi : kDpis) {
+      const rt::FormLayout layout = rt::LayoutAt(*design, dpi, false);
+      SCOPED_TRACE(std::string(design->name) + " at " + std::to_string(dpi));
+      EXPECT_EQ(layout.clientWidth, rt::TwipsToPixels(design->clientWidth, dpi));
+      EXPECT_EQ(layout.clientHeight, rt::TwipsToPixels(design->clientHeight, dpi));
+      EXPECT_EQ(layout.origin.x, rt::TwipsToPixels(design->left, dpi));
+      EXPECT_EQ(layout.origin.y, rt::TwipsToPixels(design->top, dpi));
+    }
   }
 }
 
@@ -80,15 +109,54 @@ TEST(FormLayout, TheIconScalesFrom96) {
   EXPECT_EQ(rt::IconSizeAt(100), 33) << "33.33";
 }
 
-TEST(FormLayout, TheSeparatorsBandsNeverOverlapAndNeverVanish) {
-  const rt::Form& about = FormOf("frmAbout");
-  for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {  // Windows goes no lower than 96
-    const rt::FormLayout layout = rt::LayoutAt(about.Design(), dpi, false);
-    const rt::PixelRect grey = layout.controls[about.ControlSlot("Line1", 1)];
-    const rt::PixelRect white = layout.controls[about.ControlSlot("Line1", 0)];
-    EXPECT_GE(grey.h, 1) << dpi;
-    EXPECT_GE(white.h, 1) << dpi;
-    EXPECT_EQ(grey.y + grey.h, white.y) << "white directly below grey at " << dpi << " DPI";
+// Lines drawn one below the other in the design stay so: the band below
+// begins where the one above it ends, at every DPI.
+TEST(FormLayout, LinesBandsNeverOverlapAndNeverVanish) {
+  for (const rt::FormDesign* design : Forms()) {
+    for (int dpi : kDpis) {
+      const rt::FormLayout layout = rt::LayoutAt(*design, dpi, false);
+      for (std::size_t upper = 0; upper < design->controls.size(); ++upper) {
+        const rt::ControlDesign& a = design->controls[upper];
+        if (a.kind != rt::ControlKind::Line) continue;
+        EXPECT_GE(layout.controls[upper].h, 1) << testfacts::SlotName(*design, upper) << " at " << dpi;
+        for (std::size_t lower = 0; lower < design->controls.size(); ++lower) {
+          const rt::ControlDesign& b = design->controls[lower];
+          if (b.kind != rt::ControlKind::Line || b.from.y != a.from.y + a.borderWidth * 15) continue;
+          EXPECT_EQ(layout.controls[upper].y + layout.controls[upper].h, layout.controls[lower].y)
+              << testfacts::SlotName(*design, lower) << " directly below " << testfacts::SlotName(*design, upper)
+              << " at " << dpi << " DPI";
+        }
+      }
+    }
+  }
+}
+
+// Within each form at each DPI: every frame's child inside its frame, and
+// inside the client area; no two controls overlap that do not overlap in
+// the design's twips.
+TEST(FormLayout, ChildrenStayInsideAndNoOverlapAppearsThatTheDesignHasNot) {
+  for (const rt::FormDesign* design : Forms()) {
+    const rt::FormLayout twips = rt::LayoutAt(*design, 1440, false);  // a pixel a twip
+    for (int dpi : kDpis) {
+      const rt::FormLayout plan = rt::LayoutAt(*design, dpi, false);
+      const rt::PixelRect client{0, 0, plan.clientWidth, plan.clientHeight};
+      for (std::size_t i = 0; i < design->controls.size(); ++i) {
+        if (design->controls[i].kind == rt::ControlKind::Menu) continue;
+        SCOPED_TRACE(testfacts::SlotName(*design, i) + " at " + std::to_string(dpi));
+        EXPECT_TRUE(testfacts::Inside(plan.controls[i], client)) << "outside the client area";
+        const std::size_t frame = testfacts::ContainerSlot(*design, i);
+        if (frame != i) {
+          EXPECT_TRUE(testfacts::Inside(plan.controls[i], plan.controls[frame]))
+              << "outside its frame " << design->controls[frame].name;
+        }
+        for (std::size_t j = i + 1; j < design->controls.size(); ++j) {
+          if (design->controls[j].kind == rt::ControlKind::Menu) continue;
+          EXPECT_EQ(testfacts::Overlap(plan.controls[i], plan.controls[j]),
+                    testfacts::Overlap(twips.controls[i], twips.controls[j]))
+              << "with " << testfacts::SlotName(*design, j);
+        }
+      }
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/identity.h"
 #include "forms_fixture.h"
+#include "plan_facts.h"
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "rt/platform.h"
@@ -47,7 +48,7 @@ TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
 TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
   notice.Show();
   for (const char* name : {"Frame1", "Label2", "Label1", "by"}) notice.OnClick(notice.ControlSlot(name));
-  notice.OnClick(99);  // no such control
+  notice.OnClick(static_cast<const rt::Form&>(notice).Design().controls.size());  // no such control
   EXPECT_TRUE(notice.IsLoaded());
   notice.OnActivate();  // as the window system reports it
   EXPECT_THROW(notice.OnKey(rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
@@ -55,13 +56,13 @@ TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
 
 TEST_F(Modality, EnterPressesTheFocusedButtonAndFocusComesBackOnActivation) {
   notice.Show();
-  EXPECT_EQ(notice.OnActivate(), 0u) << "Command1";
+  EXPECT_EQ(notice.OnActivate(), notice.ControlSlot("Command1"));
   EXPECT_FALSE(notice.OnKey(rt::Key::Escape)) << "the notice window has no cancel button";
   OpenAbout([&] {
-    EXPECT_EQ(about.OnActivate(), 1u) << "cmdOK";
+    EXPECT_EQ(about.OnActivate(), about.ControlSlot("cmdOK"));
     EXPECT_TRUE(about.OnKey(rt::Key::Enter));
   });
-  EXPECT_EQ(notice.OnActivate(), 0u);
+  EXPECT_EQ(notice.OnActivate(), notice.ControlSlot("Command1"));
 }
 
 TEST_F(Modality, ANoticeWindowDestroyedFromOutsideTakesTheDialogWithIt) {
@@ -130,11 +131,20 @@ TEST_F(Modality, WhileAMessageBoxShowsNoFormTakesInputAndTheBoxDisablesItsOwnerI
 }
 
 TEST_F(Modality, CopyTakesTheVisibleLabelsInReadingOrder) {
-  EXPECT_EQ(notice.CopyText(u"\n"), u"This archive was downloaded from :\n" + app::SiteAddress() + u"\n")
-      << "not the frame, the button, the menu or the hidden credit";
-  EXPECT_EQ(about.CopyText(u"\r\n"),
-            rt::AppTitle() + u"\r\nThis Companie Was ReCreat when I start cracking...\r\nMember :\r\n"
-                               u"Kestrimo and Drubwell\r\n");
+  EXPECT_EQ(notice.CopyText(u"\n"), testfacts::CopiedText(testfacts::DesignOf<Orvel>(), u"\n"));
+  EXPECT_EQ(about.CopyText(u"\r\n"), testfacts::CopiedText(testfacts::DesignOf<frmAbout>(), u"\r\n"));
+  // Not the frame, the button, the menu or the hidden credit.
+  for (rt::Form* form : {static_cast<rt::Form*>(&notice), static_cast<rt::Form*>(&about)}) {
+    const rt::Text copied = form->CopyText(u"\n");
+    for (std::size_t i = 0; i < form->Design().controls.size(); ++i) {
+      const rt::ControlDesign& c = form->Design().controls[i];
+      const rt::Text caption = testfacts::ShownCaption(form->Design(), i);
+      if (caption.empty()) continue;
+      const rt::Text line = caption + u"\n";
+      const bool copiedLine = copied.find(line) != rt::Text::npos;
+      EXPECT_EQ(copiedLine, c.kind == rt::ControlKind::Label && c.visible) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "about/frmabout.h"
 #include "app/orvel.h"
+#include "plan_facts.h"
 #include "rt/layout.h"
 
 namespace {
@@ -20,29 +22,39 @@ const rt::Form& FormOf(const std::string& name) {
 }
 
 std::vector<std::string> Names(const rt::Form& form, const std::vector<std::size_t>& slots) {
-  std::vector<std::string> names;
-  for (std::size_t slot : slots) {
-    const rt::ControlDesign& c = form.Design().controls[slot];
-    names.push_back(c.index < 0 ? c.name : std::string(c.name) + "(" + std::to_string(c.index) + ")");
+  return testfacts::SlotNames(form.Design(), slots);
+}
+
+// Screen readers list the controls from the top of the stacking order. On
+// both forms: every control but the menus once; each one below every control
+// it covers (a frame below what it holds, "Member :" below the names within
+// it); the rest as they are read.
+TEST(Stacking, ReadsBothFormsInReadingOrderWithEachControlBelowWhatItCovers) {
+  for (const char* name : {"Orvel", "frmAbout"}) {
+    SCOPED_TRACE(name);
+    const rt::FormDesign& design = FormOf(name).Design();
+    const std::vector<std::size_t> order = rt::LayoutAt(design, 96, false).stacking;
+    const auto rank = [&](std::size_t slot) { return std::find(order.begin(), order.end(), slot) - order.begin(); };
+    const rt::FormLayout twips = rt::LayoutAt(design, 1440, false);
+    std::vector<std::size_t> reading = rt::ReadingOrder(design), covering;
+    ASSERT_EQ(order.size(), reading.size());
+    for (std::size_t outer : reading) {
+      for (std::size_t inner : reading) {
+        const bool held = testfacts::ContainerSlot(design, inner) == outer && inner != outer;
+        const bool within = !(twips.controls[inner] == twips.controls[outer]) &&
+                            testfacts::Inside(twips.controls[inner], twips.controls[outer]);
+        if (!held && !within) continue;
+        EXPECT_LT(rank(inner), rank(outer))
+            << testfacts::SlotName(design, inner) << " above " << testfacts::SlotName(design, outer);
+        covering.push_back(outer);
+      }
+    }
+    const auto covers = [&](std::size_t slot) { return std::count(covering.begin(), covering.end(), slot) > 0; };
+    std::vector<std::size_t> rest;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(rest), [&](std::size_t s) { return !covers(s); });
+    reading.erase(std::remove_if(reading.begin(), reading.end(), covers), reading.end());
+    EXPECT_EQ(Names(FormOf(name), rest), Names(FormOf(name), reading)) << "what covers nothing goes as read";
   }
-  return names;
-}
-
-// Screen readers list the controls from the top of the stacking order: the
-// notice window reads its two texts, "Info", then OK.
-TEST(Stacking, ReadsTheNoticeWindowInPositionOrderWithTheLabelsAboveTheirFrame) {
-  const rt::Form& notice = FormOf("Orvel");
-  EXPECT_EQ(Names(notice, rt::LayoutAt(notice.Design(), 96, false).stacking),
-            (std::vector<std::string>{"Label1", "Label2", "Frame1", "Command1", "by"}));
-}
-
-// The members' names lie within "Member :"'s opaque rectangle, so they stay
-// above it; everything else is read as it stands.
-TEST(Stacking, ReadsTheAboutDialogInPositionOrderWithTheNamesAboveMember) {
-  const rt::Form& about = FormOf("frmAbout");
-  EXPECT_EQ(Names(about, rt::LayoutAt(about.Design(), 96, false).stacking),
-            (std::vector<std::string>{"picIcon", "lblTitle", "lblDescription", "Line1(1)", "Line1(0)", "cmdOK",
-                                      "Label1", "lblDisclaimer"}));
 }
 
 TEST(Stacking, IsTheSameAtEveryDpiAndContrast) {

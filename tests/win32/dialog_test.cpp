@@ -141,12 +141,14 @@ TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterPressesItThroughDmGet
 // order, each frame (and "Member :") below what it holds.
 TEST_F(Dialog, TheControlsAreStackedInReadingOrderWithEveryFrameBelowWhatItHolds) {
   Start();
-  EXPECT_EQ(StackedNames(rt::Instance<Orvel>(), Notice()),
-            (std::vector<std::string>{"Label1", "Label2", "Frame1", "Command1", "by"}));
-  EXPECT_EQ(StackedNames(rt::Instance<Orvel>(), Notice()), PlannedNames(rt::Instance<Orvel>()));
+  const std::vector<std::string> notice = StackedNames(rt::Instance<Orvel>(), Notice());
+  EXPECT_EQ(notice, PlannedNames(rt::Instance<Orvel>()));
+  for (const rt::ControlDesign& c : DesignOf(rt::Instance<Orvel>()).controls) {
+    if (!c.container) continue;
+    const auto at = [&](std::string_view name) { return std::find(notice.begin(), notice.end(), name) - notice.begin(); };
+    EXPECT_LT(at(c.name), at(c.container)) << c.name << " below its frame";
+  }
   OpenAbout();
-  EXPECT_EQ(StackedNames(rt::Instance<frmAbout>(), About()),
-            (std::vector<std::string>{"picIcon", "lblTitle", "lblDescription", "cmdOK", "Label1", "lblDisclaimer"}));
   EXPECT_EQ(StackedNames(rt::Instance<frmAbout>(), About()), PlannedNames(rt::Instance<frmAbout>()));
 }
 

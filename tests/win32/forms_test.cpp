@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "plan_facts.h"
 #include "rt/twips.h"
 
 namespace {
@@ -18,30 +19,31 @@ std::size_t StackPosition(HWND parent, HWND child) {
 TEST_F(Forms, TheNoticeWindowsTextsAreStackedAboveTheirFrameAndPainted) {
   Start();
   Orvel& notice = rt::Instance<Orvel>();
-  const HWND frame = Control(notice, "Frame1"), label1 = Control(notice, "Label1"),
-             label2 = Control(notice, "Label2"), ok = Control(notice, "Command1");
-  ASSERT_TRUE(frame && label1 && label2 && ok);
-  EXPECT_LT(StackPosition(Notice(), label1), StackPosition(Notice(), frame));
-  EXPECT_LT(StackPosition(Notice(), label2), StackPosition(Notice(), frame));
-
-  const rt::FormLayout plan = rt::LayoutAt(DesignOf(notice), rt::kDefaultDpi, false);
-  const struct {
-    HWND window;
-    std::u16string text;
-    std::size_t slot;
-  } texts[] = {{frame, u"Info", notice.ControlSlot("Frame1")},
-               {label1, u"This archive was downloaded from :", notice.ControlSlot("Label1")},
-               {label2, app::SiteAddress(), notice.ControlSlot("Label2")}};
-  for (const auto& t : texts) {
-    SCOPED_TRACE(rt::ToUtf8(t.text));
-    const auto painted = LastText(t.window);
-    ASSERT_TRUE(painted) << "never painted";
-    EXPECT_EQ(painted->text, t.text);
-    EXPECT_EQ(painted->colour, GetSysColor(rt::SystemColourIndex(plan.colours[t.slot])) & 0xFFFFFF);
+  const rt::FormDesign& design = DesignOf(notice);
+  const rt::FormLayout plan = rt::LayoutAt(design, rt::kDefaultDpi, false);
+  int painted = 0;
+  for (std::size_t slot = 0; slot < design.controls.size(); ++slot) {
+    const rt::ControlDesign& c = design.controls[slot];
+    if (c.kind != rt::ControlKind::Label && c.kind != rt::ControlKind::Frame) continue;
+    const HWND window = Control(notice, c.name, c.index);
+    ASSERT_TRUE(window) << c.name;
+    if (c.container) {
+      const HWND frame = Control(notice, c.container);
+      ASSERT_TRUE(frame) << c.container;
+      EXPECT_LT(StackPosition(Notice(), window), StackPosition(Notice(), frame)) << c.name << " above its frame";
+    }
+    if (!c.visible) continue;
+    SCOPED_TRACE(c.name);
+    const auto text = LastText(window);
+    ASSERT_TRUE(text) << "never painted";
+    EXPECT_EQ(text->text, testfacts::ShownCaption(design, slot));
+    EXPECT_EQ(text->colour, GetSysColor(rt::SystemColourIndex(plan.colours[slot])) & 0xFFFFFF);
     // Painted on the form's face, not on white or on nothing.
-    EXPECT_EQ(painted->background, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(text->background, GetSysColor(COLOR_BTNFACE));
+    ++painted;
   }
-  const auto okText = LastText(ok);
+  EXPECT_GT(painted, 0);
+  const auto okText = LastText(Control(notice, "Command1"));
   ASSERT_TRUE(okText);
   EXPECT_EQ(okText->text, u"OK");
   EXPECT_EQ(standin::TextOf(Notice()), u"Tolvarine");

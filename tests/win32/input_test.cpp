@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plan_facts.h"
 #include "rt/error.h"
 #include "rt/keys.h"
 #include "../support/broken_form.h"
@@ -115,7 +116,7 @@ TEST_F(Input, TheNoticeWindowsCloseIsIgnoredWhileAboutIsOpenAndEndsTheProgramAft
 TEST_F(Input, CtrlCPutsTheShownTextsOnTheClipboardWithCrlf) {
   Start();
   Press('C', standin::Ctrl);
-  EXPECT_EQ(standin::ClipboardText(), u"This archive was downloaded from :\r\n" + app::SiteAddress() + u"\r\n");
+  EXPECT_EQ(standin::ClipboardText(), testfacts::CopiedText(DesignOf(rt::Instance<Orvel>()), u"\r\n"));
   EXPECT_FALSE(Running().Ended()) << "Ctrl+C reached OK";
   EXPECT_EQ(standin::ClipboardLiveBlocks(), 1) << "only the clipboard's own block stays";
   EXPECT_EQ(standin::BadReleases(), 0) << "the clipboard's memory freed";

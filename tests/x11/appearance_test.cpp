@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "about/frmabout.h"
+#include "app/orvel.h"
+#include "plan_facts.h"
 #include "resources/icon.h"
 #include "rt/icon.h"
 #include "session.h"
@@ -19,17 +22,20 @@ namespace {
 
 const std::string kHighContrast = "Pellorn.highContrast:\ttrue\n";
 
-// The published order is the stacking order, top first: the reading order,
-// with the labels above their frame.
+// The published order is the plan's stacking order, top first (the reading
+// order, each control below what it covers), then the menu; what a frame
+// holds is drawn above it.
 TEST(Stacking, TheNoticeWindowDrawsItsLabelsAboveTheFrame) {
   Session s;
-  EXPECT_EQ(ControlOrder(s.notice),
-            (std::vector<std::string>{"Label1", "Label2", "Frame1", "Command1", "by", "About(1)"}));
+  const rt::FormDesign& design = testfacts::DesignOf<Orvel>();
+  EXPECT_EQ(ControlOrder(s.notice), testfacts::PublishedOrder(design));
   const auto controls = Controls(s.notice);
   const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
-  for (const char* label : {"Label1", "Label2"}) {
-    const Rect r = controls.at(label).rect;
-    EXPECT_GT(InkPixels(s.notice, {r.x, r.y + s.menuHeight, r.w, r.h}, face), 50) << label << " inside the frame";
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    if (testfacts::ContainerSlot(design, i) == i || !design.controls[i].visible) continue;
+    const Rect r = controls.at(testfacts::SlotName(design, i)).rect;
+    EXPECT_GT(InkPixels(s.notice, {r.x, r.y + s.menuHeight, r.w, r.h}, face), 50)
+        << design.controls[i].name << " inside the frame";
   }
 }
 
@@ -37,8 +43,7 @@ TEST(Stacking, TheAboutDialogIsStackedInReadingOrderWithTheNamesAboveMember) {
   Session s;
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
-  EXPECT_EQ(ControlOrder(about), (std::vector<std::string>{"picIcon", "lblTitle", "lblDescription", "Line1(1)",
-                                                           "Line1(0)", "cmdOK", "Label1", "lblDisclaimer"}));
+  EXPECT_EQ(ControlOrder(about), testfacts::PublishedOrder(testfacts::DesignOf<frmAbout>()));
 }
 
 // Counts the ink of a control's text against what lies behind it: the form's
@@ -54,18 +59,23 @@ int TextInk(Window w, const Control& c, int menuOffset, unsigned long face, cons
   return InkPixels(w, r, face);
 }
 
-struct Visible {
-  const char* name;
-  const char* kind;
-};
-
-void ExpectReadable(Window w, int menuOffset, unsigned long face, const std::vector<Visible>& texts) {
+// Every visible control of the form with a caption to show, read on the screen.
+void ExpectReadable(Window w, const rt::FormDesign& design, int menuOffset, unsigned long face) {
   const auto controls = Controls(w);
-  for (const Visible& text : texts) {
-    const Control& c = controls.at(text.name);
-    EXPECT_TRUE(c.visible) << text.name;
-    EXPECT_GT(TextInk(w, c, menuOffset, face, text.kind), 10) << text.name << " is not readable";
+  int texts = 0;
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    const rt::ControlDesign& d = design.controls[i];
+    if (!d.visible || testfacts::ShownCaption(design, i).empty()) continue;
+    const std::string name = testfacts::SlotName(design, i);
+    const Control& c = controls.at(name);
+    const char* kind = d.kind == rt::ControlKind::CommandButton ? "button"
+                       : d.kind == rt::ControlKind::Frame       ? "frame"
+                                                                : "label";
+    EXPECT_TRUE(c.visible) << name;
+    EXPECT_GT(TextInk(w, c, menuOffset, face, kind), 10) << name << " is not readable";
+    ++texts;
   }
+  EXPECT_GT(texts, 0) << design.name << " has texts to read";
 }
 
 TEST(HighContrast, EveryVisibleTextOfBothFormsIsReadable) {
@@ -73,20 +83,19 @@ TEST(HighContrast, EveryVisibleTextOfBothFormsIsReadable) {
   ASSERT_NE(s.notice, 0u);
   const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
   EXPECT_EQ(face, 0x000000u) << "the high-contrast face is black";
-  ExpectReadable(s.notice, s.menuHeight, face,
-                 {{"Label1", "label"}, {"Label2", "label"}, {"Frame1", "frame"}, {"Command1", "button"},
-                  {"About(1)", "label"}});
+  ExpectReadable(s.notice, testfacts::DesignOf<Orvel>(), s.menuHeight, face);
 
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
   const unsigned long aboutFace = PixelAt(about, 2, 2);
   EXPECT_EQ(aboutFace, 0x000000u);
   // The title, the description and "Member :" carry the design's black.
-  ExpectReadable(about, 0, aboutFace,
-                 {{"lblTitle", "label"}, {"lblDescription", "label"}, {"lblDisclaimer", "label"},
-                  {"Label1", "label"}, {"cmdOK", "button"}});
+  ExpectReadable(about, testfacts::DesignOf<frmAbout>(), 0, aboutFace);
+  const rt::FormDesign& design = testfacts::DesignOf<frmAbout>();
   const auto controls = Controls(about);
-  for (const char* line : {"Line1(0)", "Line1(1)"}) {
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    if (design.controls[i].kind != rt::ControlKind::Line) continue;
+    const std::string line = testfacts::SlotName(design, i);
     const Rect r = controls.at(line).rect;
     EXPECT_EQ(InkPixels(about, r, aboutFace), r.w * r.h) << line << " is drawn over its whole band";
   }

@@ -79,7 +79,7 @@ TEST(ClipboardTargets, TextIsLatin1OnlyWhenItFits) {
   const Window about = run.OpenAbout();
   ASSERT_TRUE(WaitFocus(about));
   Type("c", true);
-  const std::string text = kTitle + "\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n";
+  const std::string text = AboutText();
   const bool fits = rt::FitsLatin1(rt::FromUtf8(text));
   const std::string latin1 = rt::ToLatin1(rt::FromUtf8(text));
   const struct {

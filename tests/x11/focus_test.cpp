@@ -167,8 +167,7 @@ TEST(Copy, CtrlCOrCtrlInsertPutsTheVisibleTextsOnTheClipboard) {
   const Window about = run.OpenAbout();
   ASSERT_TRUE(WaitFocus(about));
   Type("c", true);
-  EXPECT_EQ(ClipboardText(),
-            kTitle + "\nThis Companie Was ReCreat when I start cracking...\nMember :\nKestrimo and Drubwell\n");
+  EXPECT_EQ(ClipboardText(), AboutText());
   EXPECT_TRUE(run.program.Running());
 }
 

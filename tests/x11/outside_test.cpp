@@ -280,7 +280,7 @@ TEST(Files, NothingIsWrittenToHome) {
     ASSERT_TRUE(WaitFocus(notice));
     Type("c", true);
     const Control entry = Controls(notice)["About(1)"];
-    Click(notice, entry.rect.x + entry.rect.w / 2, 10);  // the menu bar, 20 pixels high at 96 DPI
+    Click(notice, entry.rect.x + entry.rect.w / 2, -entry.rect.y / 2);  // the menu bar, above the client area
     const Window about = WaitWindow(program.pid(), kAbout);
     ASSERT_NE(about, 0u);
     Key(about, "Escape");

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "about/frmabout.h"
+#include "plan_facts.h"
+#include "rt/layout.h"
 #include "session.h"
 
 using namespace xtest;
@@ -91,9 +94,14 @@ TEST(SmallScreen, AboutFitsTheWorkAreaOfTheCurrentDesktop) {
     Session s(144);
     const Window about = s.OpenAbout();
     ASSERT_NE(about, 0u);
+    // Moved the least distance into the second desktop's area, as the plan fits it.
+    const rt::FormLayout plan = rt::LayoutAt(testfacts::DesignOf<frmAbout>(), 144, false);
+    const rt::Point fitted = rt::FitIntoWorkArea({plan.origin.x, plan.origin.y, plan.clientWidth, plan.clientHeight},
+                                                 {int(areas[4]), int(areas[5]), int(areas[6]), int(areas[7])});
     const Rect at = Geometry(about);
-    EXPECT_EQ(at.x + at.w, 610);
-    EXPECT_EQ(at.y + at.h, 450);
+    EXPECT_EQ(at.x, fitted.x);
+    EXPECT_EQ(at.y, fitted.y);
+    EXPECT_TRUE(Inside(at, {int(areas[4]), int(areas[5]), int(areas[6]), int(areas[7])}));
   }
   XDeleteProperty(d, root, XInternAtom(d, "_NET_CURRENT_DESKTOP", False));
   XDeleteProperty(d, root, XInternAtom(d, "_NET_WORKAREA", False));

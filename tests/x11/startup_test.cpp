@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/orvel.h"
 #include "display.h"
 #include "other_user.h"
+#include "plan_facts.h"
 #include "session.h"
 #include "tempdir.h"
 
@@ -312,8 +314,9 @@ TEST(XftDpi, AHostileOneLeavesTheWindowAt96Dpi) {
     Program program(PELLORN_BINARY);
     const Window notice = WaitWindow(program.pid(), kNotice);
     ASSERT_NE(notice, 0u);
-    EXPECT_EQ(Geometry(notice).w, 312);
-    EXPECT_EQ(Geometry(notice).h, 182);
+    const rt::FormLayout plan = rt::LayoutAt(testfacts::DesignOf<Orvel>(), 96, false);
+    EXPECT_EQ(Geometry(notice).w, plan.clientWidth);
+    EXPECT_EQ(Geometry(notice).h, plan.clientHeight + plan.menuBand);
   }
 }
 

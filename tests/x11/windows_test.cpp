@@ -9,6 +9,7 @@
 #include "about/frmabout.h"
 #include "app/identity.h"
 #include "app/orvel.h"
+#include "plan_facts.h"
 #include "rt/layout.h"
 #include "session.h"
 
@@ -29,28 +30,46 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// Every control the window publishes, as a loaded form of `design` shows
+// it: its caption, its visibility and, but for the menus, the plan's place.
+void ExpectShownAsDesigned(Window w, const rt::FormDesign& design, int dpi = 96) {
+  auto controls = Controls(w);
+  EXPECT_EQ(controls.size(), design.controls.size());
+  const rt::FormLayout plan = rt::LayoutAt(design, dpi, false);
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    const std::string name = testfacts::SlotName(design, i);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(controls.count(name), 1u) << "not published";
+    EXPECT_EQ(controls[name].caption, rt::ToUtf8(testfacts::ShownCaption(design, i)));
+    EXPECT_EQ(controls[name].visible, design.controls[i].visible);
+    const rt::PixelRect r = plan.controls[i];
+    if (design.controls[i].kind != rt::ControlKind::Menu) {
+      EXPECT_EQ(controls[name].rect, (Rect{r.x, r.y, r.w, r.h}));
+    }
+  }
+}
+
 TEST(NoticeWindow, ShowsItsTextsInTheirFrameAndNeverTheCredit) {
   Session s;
   ASSERT_NE(s.notice, 0u);
-  auto controls = Controls(s.notice);
-  EXPECT_EQ(controls["Frame1"].caption, "Info");
-  EXPECT_EQ(controls["Label1"].caption, "This archive was downloaded from :");
-  EXPECT_EQ(controls["Label2"].caption, rt::ToUtf8(app::SiteAddress()));
-  EXPECT_EQ(controls["Command1"].caption, "OK");
-  EXPECT_EQ(controls["About(1)"].caption, "About");
-  EXPECT_EQ(controls["by"].caption, "By Kestrimo");
-  EXPECT_FALSE(controls["by"].visible);
-
+  const rt::FormDesign& design = testfacts::DesignOf<Orvel>();
   // Labels inside the frame are placed from the frame's corner.
-  for (const char* name : {"Frame1", "Label1", "Label2", "Command1"})
-    EXPECT_EQ(controls[name].rect, Planned<Orvel>(name)) << name;
+  ExpectShownAsDesigned(s.notice, design);
 
-  // What is on the screen: text where the labels are, nothing where the credit would be.
+  // What is on the screen: text where the labels are, nothing where a hidden one would be.
+  auto controls = Controls(s.notice);
   const unsigned long face = PixelAt(s.notice, 2, s.menuHeight + 2);
   auto onScreen = [&](const Rect& r) { return Rect{r.x, r.y + s.menuHeight, r.w, r.h}; };
-  EXPECT_GT(InkPixels(s.notice, onScreen(controls["Label1"].rect), face), 50);
-  EXPECT_GT(InkPixels(s.notice, onScreen(controls["Label2"].rect), face), 50);
-  EXPECT_EQ(InkPixels(s.notice, onScreen(controls["by"].rect), face), 0);
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    const rt::ControlDesign& c = design.controls[i];
+    if (c.kind != rt::ControlKind::Label) continue;
+    const int ink = InkPixels(s.notice, onScreen(controls[testfacts::SlotName(design, i)].rect), face);
+    if (c.visible) {
+      EXPECT_GT(ink, 50) << c.name;
+    } else {
+      EXPECT_EQ(ink, 0) << c.name;
+    }
+  }
 }
 
 TEST(NoticeWindow, PublishesItsControlsBeforeItIsFirstMapped) {
@@ -60,7 +79,7 @@ TEST(NoticeWindow, PublishesItsControlsBeforeItIsFirstMapped) {
   ASSERT_EQ(found.size(), 1u);
   // Read at once, with no time for the program to catch up.
   const auto controls = Controls(found[0]);
-  EXPECT_EQ(controls.size(), 6u);
+  EXPECT_EQ(controls.size(), testfacts::DesignOf<Orvel>().controls.size());
   EXPECT_EQ(controls.at("Label2").caption, rt::ToUtf8(app::SiteAddress()));
 }
 
@@ -128,9 +147,7 @@ TEST(AboutDialog, OpensFromTheMenuWithCaptionAndTitleSetAtLoad) {
   EXPECT_EQ(StringProperty(about, "WM_NAME"), latin1 ? rt::ToLatin1(rt::FromUtf8(kAbout)) : kAbout);
   auto controls = Controls(about);
   EXPECT_EQ(controls["lblTitle"].caption, kTitle);
-  EXPECT_EQ(controls["lblDescription"].caption, "This Companie Was ReCreat when I start cracking...");
-  EXPECT_EQ(controls["lblDisclaimer"].caption, "Member :");
-  EXPECT_EQ(controls["Label1"].caption, "Kestrimo and Drubwell");
+  ExpectShownAsDesigned(about, testfacts::DesignOf<frmAbout>());
   EXPECT_EQ(controls["picIcon"].rect, Planned<frmAbout>("picIcon")) << "sized to its 32 x 32 picture";
   EXPECT_EQ(controls["picIcon"].rect.w, 32);
 
@@ -181,7 +198,8 @@ TEST(AboutDialog, NoticeWindowTakesNoInputWhileItIsOpen) {
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
   ClickControl(s.notice, Controls(s.notice)["Command1"], s.menuHeight);
-  Click(s.notice, 14, s.menuHeight / 2);
+  const Control entry = Controls(s.notice)["About(1)"];
+  Click(s.notice, entry.rect.x + entry.rect.w / 2, s.menuHeight / 2);
   EXPECT_TRUE(s.program.Running()) << "the notice window's OK reacted";
   EXPECT_EQ(FindWindows(s.program.pid(), kAbout).size(), 1u) << "the About menu reacted";
 
@@ -197,31 +215,29 @@ TEST(AboutDialog, NoticeWindowTakesNoInputWhileItIsOpen) {
   EXPECT_EQ(s.program.WaitExit(), 0);
 }
 
-struct GeometryCase {
-  int dpi;
-  Rect notice;  // the whole window: menu bar and client area
-  Rect about;
-};
+class DpiGeometry : public testing::TestWithParam<int> {};
 
-class DpiGeometry : public testing::TestWithParam<GeometryCase> {};
-
+// The notice window is its client area and the menu band above it; About is
+// its client area at its stored position (rt::LayoutAt).
 TEST_P(DpiGeometry, ClientAreasFollowTheDpi) {
-  const GeometryCase& c = GetParam();
-  Session s(c.dpi);
+  const int dpi = GetParam();
+  Session s(dpi);
   ASSERT_NE(s.notice, 0u);
+  const rt::FormLayout noticePlan = rt::LayoutAt(testfacts::DesignOf<Orvel>(), dpi, false);
   const Rect notice = Geometry(s.notice);
-  EXPECT_EQ(notice.w, c.notice.w);
-  EXPECT_EQ(notice.h, c.notice.h);
+  EXPECT_EQ(notice.w, noticePlan.clientWidth);
+  EXPECT_EQ(notice.h, noticePlan.clientHeight + noticePlan.menuBand);
+  EXPECT_EQ(s.menuHeight, noticePlan.menuBand);
   const Window about = s.OpenAbout();
   ASSERT_NE(about, 0u);
-  EXPECT_EQ(Geometry(about), c.about);
+  const rt::FormLayout aboutPlan = rt::LayoutAt(testfacts::DesignOf<frmAbout>(), dpi, false);
+  EXPECT_EQ(Geometry(about),
+            (Rect{aboutPlan.origin.x, aboutPlan.origin.y, aboutPlan.clientWidth, aboutPlan.clientHeight}));
+  ExpectShownAsDesigned(about, testfacts::DesignOf<frmAbout>(), dpi);
 }
 
-// 4680 x 2430 twips and a 300-twip menu bar; 5730 x 3555 at (2340, 1935).
-INSTANTIATE_TEST_SUITE_P(At96And144, DpiGeometry,
-                         testing::Values(GeometryCase{96, {0, 0, 312, 162 + 20}, {156, 129, 382, 237}},
-                                         GeometryCase{144, {0, 0, 468, 243 + 30}, {234, 194, 573, 356}}),
-                         [](const auto& info) { return "Dpi" + std::to_string(info.param.dpi); });
+INSTANTIATE_TEST_SUITE_P(At96And144, DpiGeometry, testing::Values(96, 144),
+                         [](const auto& info) { return "Dpi" + std::to_string(info.param); });
 
 // The fixed dialog may be moved and closed, never minimized, maximized or resized.
 TEST(AboutDialog, CanOnlyBeMovedAndClosedAndSurvivesAForcedSize) {
