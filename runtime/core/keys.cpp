@@ -1,4 +1,5 @@
-// Key routing, focus and the menu bar's keyboard mode.
+// Key routing, focus and the menu bar's keyboard mode: what each key does on
+// a form, in one table.
 #include "rt/keys.h"
 
 #include <algorithm>
@@ -6,6 +7,29 @@
 #include "sort_slots.h"
 
 namespace rt {
+namespace {
+
+enum class KeyAction {
+  PressButton,  // the button rt::ButtonForKey names, if any
+  Copy,         // what the form shows, on the clipboard (Form::CopyText)
+};
+
+struct KeyRule {
+  Key key;
+  bool withCtrl;  // only while Ctrl is held; otherwise with Ctrl or without
+  KeyAction action;
+};
+
+// What a key press does on a form once the menu bar has left it. A key not
+// listed here is the platform's.
+constexpr KeyRule kFormKeys[] = {
+    {Key::Enter, false, KeyAction::PressButton},
+    {Key::Escape, false, KeyAction::PressButton},
+    {Key::C, true, KeyAction::Copy},
+    {Key::Insert, true, KeyAction::Copy},
+};
+
+}  // namespace
 
 std::vector<std::size_t> TabOrder(const FormDesign& design) {
   std::vector<std::size_t> order;
@@ -41,6 +65,13 @@ std::optional<std::size_t> ButtonForKey(const FormDesign& design, Key key, std::
     default:
       return std::nullopt;
   }
+}
+
+std::vector<std::size_t> MenuEntries(const FormDesign& design) {
+  std::vector<std::size_t> entries;
+  for (std::size_t i = 0; i < design.controls.size(); ++i)
+    if (design.controls[i].kind == ControlKind::Menu) entries.push_back(i);
+  return entries;
 }
 
 MenuKeys::Outcome MenuKeys::Press(Key key) {
@@ -80,6 +111,8 @@ MenuKeys::Outcome MenuKeys::Press(Key key) {
         case Key::Right:
           highlighted_ = (highlighted_ + 1) % entries_;
           return {true};
+        case Key::C:
+        case Key::Insert:
         case Key::Other:
           return {true};
       }
@@ -100,6 +133,37 @@ MenuKeys::Outcome MenuKeys::Release(Key key) {
 std::optional<std::size_t> MenuKeys::Highlighted() const {
   if (state_ != State::On) return std::nullopt;
   return highlighted_;
+}
+
+KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused,
+                     MenuKeys* menu) {
+  KeyOutcome outcome;
+  if (menu) {
+    const MenuKeys::Outcome mode = event.pressed ? menu->Press(event.key) : menu->Release(event.key);
+    outcome.highlighted = menu->Highlighted();
+    if (mode.open) outcome.press = MenuEntries(design).at(*mode.open);
+    if (mode.consumed) {
+      outcome.consumed = true;
+      return outcome;
+    }
+  } else if (event.alt || event.key == Key::F10 || event.key == Key::Alt) {
+    return outcome;  // the platform's menus: mnemonics, Alt+F4, the menu bar's own keyboard
+  }
+  if (!event.pressed) return outcome;
+  for (const KeyRule& rule : kFormKeys) {
+    if (rule.key != event.key || (rule.withCtrl && !event.ctrl)) continue;
+    switch (rule.action) {
+      case KeyAction::PressButton:
+        outcome.press = ButtonForKey(design, event.key, focused);
+        outcome.consumed = outcome.press.has_value();
+        break;
+      case KeyAction::Copy:
+        outcome.copy = outcome.consumed = true;
+        break;
+    }
+    break;
+  }
+  return outcome;
 }
 
 }  // namespace rt

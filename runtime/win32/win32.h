@@ -58,6 +58,12 @@ struct Releaser {
 template <class T, auto Release>
 using Owned = std::unique_ptr<std::remove_pointer_t<T>, Releaser<Release>>;
 
+// A top-level window; its child windows go with it (DestroyWindow), so they
+// are never owned on their own, and so does the menu bar SetMenu gave it.
+using Window = Owned<HWND, &DestroyWindow>;
+// A menu no window has: once SetMenu hands it to a window, the window's
+// DestroyWindow destroys it, and its owner must let it go (release()).
+using Menu = Owned<HMENU, &DestroyMenu>;
 using Font = Owned<HFONT, &DeleteObject>;
 using Brush = Owned<HBRUSH, &DeleteObject>;
 using Icon = Owned<HICON, &DestroyIcon>;

@@ -20,7 +20,7 @@ TEST_F(Modality, TheNoticeWindowOwnsAboutIsDisabledMeanwhileAndIsActivatedAfter)
   OpenAbout([&] {
     EXPECT_FALSE(notice.IsEnabled());
     EXPECT_EQ(rt::Form::Active(), &about);
-    about.OnKey(rt::Key::Escape);
+    PressKey(about, rt::Key::Escape);
   });
   EXPECT_EQ(EventsSince(start), kAboutOpensAndCloses) << "enabled before the dialog goes, activated after";
   EXPECT_TRUE(notice.IsEnabled());
@@ -31,7 +31,7 @@ TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
   notice.Show();
   OpenAbout([&] {
     notice.OnClick(notice.ControlSlot("Command1"));  // would end the program
-    EXPECT_FALSE(notice.OnKey(rt::Key::Enter));
+    EXPECT_FALSE(PressKey(notice, rt::Key::Enter));
     notice.OnCloseRequest();
     notice.OnClick(notice.ControlSlot("About", 1));  // About again
     EXPECT_TRUE(notice.IsLoaded());
@@ -50,16 +50,16 @@ TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
   notice.OnClick(99);  // no such control
   EXPECT_TRUE(notice.IsLoaded());
   notice.OnActivate();  // as the window system reports it
-  EXPECT_THROW(notice.OnKey(rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
+  EXPECT_THROW(PressKey(notice, rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
 }
 
 TEST_F(Modality, EnterPressesTheFocusedButtonAndFocusComesBackOnActivation) {
   notice.Show();
   EXPECT_EQ(notice.OnActivate(), 0u) << "Command1";
-  EXPECT_FALSE(notice.OnKey(rt::Key::Escape)) << "the notice window has no cancel button";
+  EXPECT_FALSE(PressKey(notice, rt::Key::Escape)) << "the notice window has no cancel button";
   OpenAbout([&] {
     EXPECT_EQ(about.OnActivate(), 1u) << "cmdOK";
-    EXPECT_TRUE(about.OnKey(rt::Key::Enter));
+    EXPECT_TRUE(PressKey(about, rt::Key::Enter));
   });
   EXPECT_EQ(notice.OnActivate(), 0u);
 }
@@ -114,7 +114,7 @@ TEST_F(Modality, WhileAMessageBoxShowsNoFormTakesInputAndTheBoxDisablesItsOwnerI
     const std::size_t start = fake::Get().events.size();
     fake::Get().onMessage = [&] {
       EXPECT_FALSE(about.IsEnabled()) << "the owner counts as disabled";
-      EXPECT_FALSE(about.OnKey(rt::Key::Enter));
+      EXPECT_FALSE(PressKey(about, rt::Key::Enter));
       EXPECT_TRUE(about.IsLoaded());
       EXPECT_FALSE(notice.IsEnabled());
     };
