@@ -172,6 +172,20 @@ TEST(Copy, CtrlCOrCtrlInsertPutsTheVisibleTextsOnTheClipboard) {
   EXPECT_TRUE(run.program.Running());
 }
 
+// The menu bar the runtime draws has every key first: in its keyboard mode
+// Ctrl+C is the menu's, and copies only once the mode is left.
+TEST(Copy, CtrlCInTheMenusKeyboardModeIsTheMenusAndCopiesNothing) {
+  Session run;
+  Type("F10");
+  Type("c", true);
+  EXPECT_EQ(ClipboardText(), std::nullopt);
+  EXPECT_EQ(Controls(run.notice)["About(1)"].state, "highlighted");
+  Type("Escape");
+  Type("c", true);
+  EXPECT_EQ(ClipboardText(), NoticeText());
+  EXPECT_TRUE(run.program.Running());
+}
+
 TEST(Copy, TheMessageBoxCopiesItsText) {
   Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
   const Window box = WaitWindow(probe.pid(), "Pellorn");
