@@ -187,7 +187,7 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
   alignas(4) const WORD dialog[] = {LOWORD(style), HIWORD(style), LOWORD(exStyle), HIWORD(exStyle), /*cdit*/ 0,
                                     /*x, y, cx, cy*/ 0, 0, 0, 0, /*menu*/ 0, /*class*/ 0, /*title*/ 0};
   window_.reset(Created(CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
-                                       design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0)));
+                                                   design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0)));
   if (menu) {
     if (!SetMenu(window(), menu.get())) throw Error(ErrorKind::OutOfMemory, "cannot create a menu");
     // The window's now: DestroyWindow destroys the menu assigned to the
