@@ -190,8 +190,8 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
                                                    design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0)));
   if (menu) {
     if (!SetMenu(window(), menu.get())) throw Error(ErrorKind::OutOfMemory, "cannot create a menu");
-    // The window's now: DestroyWindow destroys the menu assigned to the
-    // window (DestroyWindow, SetMenu), so it must not be destroyed again.
+    // The window's now: DestroyWindow "also destroys the window's menu", so
+    // it must not be destroyed again (rt::win32::Menu).
     menu_ = menu.release();
   }
   const auto peer = reinterpret_cast<DWORD_PTR>(this);

@@ -58,11 +58,12 @@ struct Releaser {
 template <class T, auto Release>
 using Owned = std::unique_ptr<std::remove_pointer_t<T>, Releaser<Release>>;
 
-// A top-level window; its child windows go with it (DestroyWindow), so they
-// are never owned on their own, and so does the menu bar SetMenu gave it.
+// A top-level window. DestroyWindow "destroys the window's menu" and first
+// its child and owned windows, so those are never owned on their own.
 using Window = Owned<HWND, &DestroyWindow>;
-// A menu no window has: once SetMenu hands it to a window, the window's
-// DestroyWindow destroys it, and its owner must let it go (release()).
+// A menu "not assigned to a window", which the program must destroy itself
+// (DestroyMenu). Once SetMenu assigns it, DestroyWindow destroys it with the
+// window: the owner then lets it go (release()), never destroying it twice.
 using Menu = Owned<HMENU, &DestroyMenu>;
 using Font = Owned<HFONT, &DeleteObject>;
 using Brush = Owned<HBRUSH, &DeleteObject>;

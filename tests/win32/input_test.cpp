@@ -282,9 +282,21 @@ class BrokenCancel : public rt::Form {
 // The key path runs event code before any window procedure sees the key:
 // an error there ends the program as it does in one, through the one box.
 TEST_F(Input, AnErrorRaisedFromTheKeyPathGivesOneBoxAndExitStatusOne) {
-  Start([]() -> rt::Form& { return rt::Instance<BrokenCancel>(); });
+  static bool escaped;
+  escaped = false;
+  program_ = std::make_unique<rt::Program>(app::Info());
+  run_ = std::make_unique<standin::Run>([] {
+    rt::Instance<BrokenCancel>().Show();
+    try {
+      while (rt::Form::AnyLoaded()) rt::platform::WaitForEvents();
+    } catch (...) {
+      escaped = true;  // into the loop, where a modal form's would unwind through user32's frames
+    }
+    rt::platform::EndProgram(0);
+  });
   standin::ClearMessages();
   Press(VK_ESCAPE);
+  EXPECT_FALSE(escaped) << "the error left the layer";
   EXPECT_TRUE(Running().Ended());
   EXPECT_EQ(Running().ExitStatus(), 1u);
   ASSERT_EQ(standin::MessageBoxes().size(), 1u);
