@@ -104,8 +104,8 @@ class FltkFormPeer final : public FormPeer, public WindowEvents {
 };
 
 FltkFormPeer::FltkFormPeer(Form& form)
-    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi(), HighContrast())), menuSlots_(MenuEntries(design_)),
-      menuKeys_(menuSlots_.size()) {
+    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi(), HighContrast())),
+      menuSlots_(MenuEntries(design_)), menuKeys_(menuSlots_.size()) {
   Build();
 }
 

@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlCInTheMenuIsTheMenus", true, 3, {Down(Key::F10), Down(Key::C, true)}, true, false, std::nullopt,
                 0},
         KeyCase{"EnterOffTheMenuPressesTheButton", true, 1, {Down(Key::Enter)}, true, false, 1},
-        KeyCase{"AltEnterIsAShortcutThatPressesTheButton", true, 3, {Down(Key::Alt, false, true), Down(Key::Enter, false, true)},
-                true, false, 3},
+        KeyCase{"AltEnterIsAShortcutThatPressesTheButton", true, 3,
+                {Down(Key::Alt, false, true), Down(Key::Enter, false, true)}, true, false, 3},
         KeyCase{"CtrlAltCCopies", true, 3, {Down(Key::Alt, true, true), Down(Key::C, true, true)}, true, true},
         KeyCase{"TabOffTheMenuIsThePlatforms", true, 3, {Down(Key::Other)}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
