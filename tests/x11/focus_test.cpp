@@ -186,14 +186,18 @@ TEST(Copy, CtrlCInTheMenusKeyboardModeIsTheMenusAndCopiesNothing) {
   EXPECT_TRUE(run.program.Running());
 }
 
-TEST(Copy, TheMessageBoxCopiesItsText) {
-  Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
-  const Window box = WaitWindow(probe.pid(), "Pellorn");
-  ASSERT_TRUE(WaitFocus(box));
-  Type("c", true);
-  EXPECT_EQ(ClipboardText(), "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n");
-  Type("Return");
-  EXPECT_EQ(probe.WaitExit(), 0);
+TEST(Copy, TheMessageBoxCopiesItsTextOnCtrlCOrCtrlInsert) {
+  for (const char* key : {"c", "Insert"}) {
+    SCOPED_TRACE(key);
+    Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
+    const Window box = WaitWindow(probe.pid(), "Pellorn");
+    ASSERT_TRUE(WaitFocus(box));
+    ASSERT_EQ(ClipboardText(), std::nullopt) << "nothing copied yet";
+    Type(key, true);
+    EXPECT_EQ(ClipboardText(), "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n");
+    Type("Return");
+    EXPECT_EQ(probe.WaitExit(), 0);
+  }
 }
 
 }  // namespace
