@@ -174,7 +174,12 @@ void Form::OnCloseRequest() {
 
 void Form::OnWindowDestroyed() { Unload(); }
 
-KeyOutcome Form::OnKey(const KeyEvent& event, MenuKeys* menu) {
+KeyOutcome Form::OnKey(const KeyEvent& event) {
+  if (!IsEnabled()) return {};
+  return DecideKey(design_, event, loaded_->focused);
+}
+
+KeyOutcome Form::OnKey(const KeyEvent& event, MenuKeys& menu) {
   if (!IsEnabled()) return {};
   return DecideKey(design_, event, loaded_->focused, menu);
 }

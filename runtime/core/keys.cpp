@@ -29,6 +29,26 @@ constexpr KeyRule kFormKeys[] = {
     {Key::Insert, true, KeyAction::Copy},
 };
 
+// A key press as the table decides it.
+KeyOutcome FormKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused) {
+  KeyOutcome outcome;
+  if (!event.pressed) return outcome;
+  for (const KeyRule& rule : kFormKeys) {
+    if (rule.key != event.key || (rule.withCtrl && !event.ctrl)) continue;
+    switch (rule.action) {
+      case KeyAction::PressButton:
+        outcome.press = ButtonForKey(design, event.key, focused);
+        outcome.consumed = outcome.press.has_value();
+        break;
+      case KeyAction::Copy:
+        outcome.copy = outcome.consumed = true;
+        break;
+    }
+    break;
+  }
+  return outcome;
+}
+
 }  // namespace
 
 std::vector<std::size_t> TabOrder(const FormDesign& design) {
@@ -135,34 +155,22 @@ std::optional<std::size_t> MenuKeys::Highlighted() const {
   return highlighted_;
 }
 
+KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused) {
+  if (event.alt || event.key == Key::F10 || event.key == Key::Alt) return {};  // mnemonics, Alt+F4, the menu bar
+  return FormKey(design, event, focused);
+}
+
 KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused,
-                     MenuKeys* menu) {
+                     MenuKeys& menu) {
+  const MenuKeys::Outcome mode = event.pressed ? menu.Press(event.key) : menu.Release(event.key);
   KeyOutcome outcome;
-  if (menu) {
-    const MenuKeys::Outcome mode = event.pressed ? menu->Press(event.key) : menu->Release(event.key);
-    outcome.highlighted = menu->Highlighted();
+  if (mode.consumed) {
+    outcome.consumed = true;
     if (mode.open) outcome.press = MenuEntries(design).at(*mode.open);
-    if (mode.consumed) {
-      outcome.consumed = true;
-      return outcome;
-    }
-  } else if (event.alt || event.key == Key::F10 || event.key == Key::Alt) {
-    return outcome;  // the platform's menus: mnemonics, Alt+F4, the menu bar's own keyboard
+  } else {
+    outcome = FormKey(design, event, focused);
   }
-  if (!event.pressed) return outcome;
-  for (const KeyRule& rule : kFormKeys) {
-    if (rule.key != event.key || (rule.withCtrl && !event.ctrl)) continue;
-    switch (rule.action) {
-      case KeyAction::PressButton:
-        outcome.press = ButtonForKey(design, event.key, focused);
-        outcome.consumed = outcome.press.has_value();
-        break;
-      case KeyAction::Copy:
-        outcome.copy = outcome.consumed = true;
-        break;
-    }
-    break;
-  }
+  outcome.highlighted = menu.Highlighted();
   return outcome;
 }
 

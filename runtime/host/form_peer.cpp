@@ -326,7 +326,7 @@ bool FltkFormPeer::OnKey(int event) {
   const int held = Fl::event_state();
   const KeyOutcome outcome = form_.OnKey({.key = KeyOf(Fl::event_key()), .pressed = event == FL_KEYBOARD,
                                           .ctrl = (held & FL_CTRL) != 0, .alt = (held & FL_ALT) != 0},
-                                         &menuKeys_);
+                                         menuKeys_);
   Highlight(outcome.highlighted);
   if (outcome.copy) SetClipboardText(form_.CopyText(u"\n"));
   if (outcome.press) form_.OnClick(*outcome.press);  // may unload this form: nothing follows

@@ -33,9 +33,12 @@ constexpr UINT_PTR kSubclassId = 1;
 // it handles first, and this leaves the rest to DefDlgProc's defaults.
 INT_PTR CALLBACK DefaultsOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
+// The form's window, one of its controls or its menu bar could not be made.
+[[noreturn]] void CannotCreate() { throw Error(ErrorKind::OutOfMemory, "cannot create a window"); }
+
 // Raises rt::Error when a window could not be created.
 HWND Created(HWND window) {
-  if (!window) throw Error(ErrorKind::OutOfMemory, "cannot create a window");
+  if (!window) CannotCreate();
   return window;
 }
 
@@ -44,21 +47,20 @@ HWND Created(HWND window) {
 void DestroyDetached(HWND window);
 using FormWindow = Owned<HWND, &DestroyDetached>;
 
-// The runtime's key for a virtual-key code.
+// The runtime's key for a virtual-key code, one line a key the engine tells
+// apart; letters' codes are their upper-case ASCII codes.
 Key KeyOf(WPARAM vk) {
-  switch (vk) {
-    case VK_RETURN: return Key::Enter;
-    case VK_ESCAPE: return Key::Escape;
-    case VK_SPACE: return Key::Space;
-    case VK_DOWN: return Key::Down;
-    case VK_LEFT: return Key::Left;
-    case VK_RIGHT: return Key::Right;
-    case VK_F10: return Key::F10;
-    case VK_MENU: return Key::Alt;
-    case 'C': return Key::C;  // letters' virtual-key codes are their upper-case ASCII codes
-    case VK_INSERT: return Key::Insert;
-    default: return Key::Other;
-  }
+  static constexpr struct {
+    WPARAM vk;
+    Key key;
+  } kKeys[] = {
+      {VK_RETURN, Key::Enter}, {VK_ESCAPE, Key::Escape}, {VK_SPACE, Key::Space}, {VK_DOWN, Key::Down},
+      {VK_LEFT, Key::Left},    {VK_RIGHT, Key::Right},   {VK_F10, Key::F10},     {VK_MENU, Key::Alt},
+      {'C', Key::C},           {VK_INSERT, Key::Insert},
+  };
+  for (const auto& k : kKeys)
+    if (k.vk == vk) return k.key;
+  return Key::Other;
 }
 
 // The boundary between Windows and the program, around everything that
@@ -88,14 +90,14 @@ POINT DefaultPosition() {
   return {at.left, at.top};
 }
 
-// The form's menu bar, an entry a menu control; none without one. Raises
-// rt::Error when it cannot be made.
+// The form's menu bar, an entry a menu control; none without one.
 Menu MenuBar(const FormDesign& design) {
   Menu menu;
-  for (std::size_t i : MenuEntries(design)) {
+  for (std::size_t i = 0; i < design.controls.size(); ++i) {
+    if (design.controls[i].kind != ControlKind::Menu) continue;
     if (!menu) menu.reset(CreateMenu());
     if (!menu || !AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), TEXT("")))
-      throw Error(ErrorKind::OutOfMemory, "cannot create a menu");
+      CannotCreate();
   }
   return menu;
 }
@@ -189,13 +191,13 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
   window_.reset(Created(CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
                                                    design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0)));
   if (menu) {
-    if (!SetMenu(window(), menu.get())) throw Error(ErrorKind::OutOfMemory, "cannot create a menu");
+    if (!SetMenu(window(), menu.get())) CannotCreate();
     // The window's now: DestroyWindow "also destroys the window's menu", so
     // it must not be destroyed again (rt::win32::Menu).
     menu_ = menu.release();
   }
   const auto peer = reinterpret_cast<DWORD_PTR>(this);
-  if (!SetWindowSubclass(window(), &Win32FormPeer::WindowProc, kSubclassId, peer)) Created(nullptr);
+  if (!SetWindowSubclass(window(), &Win32FormPeer::WindowProc, kSubclassId, peer)) CannotCreate();
   // Both styles exactly as the frame is computed with, whatever creation
   // made of them: the dialog manager does not use a template's extended
   // style (DLGTEMPLATE). SWP_FRAMECHANGED below applies them.

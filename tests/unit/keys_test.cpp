@@ -175,7 +175,7 @@ TEST_P(DecideKey, GivesTheOutcomeThePeerApplies) {
   rt::MenuKeys menu(rt::MenuEntries(Keyed()).size());
   rt::KeyOutcome outcome;
   for (const rt::KeyEvent& event : c.events)
-    outcome = rt::DecideKey(Keyed(), event, c.focused, c.drawnMenu ? &menu : nullptr);
+    outcome = c.drawnMenu ? rt::DecideKey(Keyed(), event, c.focused, menu) : rt::DecideKey(Keyed(), event, c.focused);
   EXPECT_EQ(outcome.consumed, c.consumed);
   EXPECT_EQ(outcome.copy, c.copy);
   EXPECT_EQ(outcome.press, c.press);
@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecideKey, EscOnAFormWithoutACancelButtonIsThePlatforms) {
   const rt::FormDesign& notice = DesignOf(rt::Instance<Orvel>());
   rt::MenuKeys menu(rt::MenuEntries(notice).size());
-  for (rt::MenuKeys* m : {&menu, static_cast<rt::MenuKeys*>(nullptr)}) {
-    const rt::KeyOutcome outcome = rt::DecideKey(notice, Down(Key::Escape), 0, m);
+  for (const rt::KeyOutcome& outcome :
+       {rt::DecideKey(notice, Down(Key::Escape), 0, menu), rt::DecideKey(notice, Down(Key::Escape), 0)}) {
     EXPECT_FALSE(outcome.consumed);
     EXPECT_EQ(outcome.press, std::nullopt);
   }

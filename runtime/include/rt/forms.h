@@ -150,10 +150,11 @@ class Form {
   // The window was destroyed from outside: the form counts as unloaded.
   void OnWindowDestroyed();
   // Every key pressed or released on the form, decided by rt::DecideKey
-  // (rt/keys.h) with `menu`, the keyboard mode of a menu bar the platform
-  // draws itself (null where the platform's own menus take their keys); the
-  // peer applies the outcome. Nothing on a disabled form.
-  KeyOutcome OnKey(const KeyEvent& event, MenuKeys* menu = nullptr);
+  // (rt/keys.h); the peer applies the outcome. With `menu`, the keyboard
+  // mode of a menu bar the platform draws itself; without, the platform's own
+  // menus take their keys. Nothing on a disabled form.
+  KeyOutcome OnKey(const KeyEvent& event);
+  KeyOutcome OnKey(const KeyEvent& event, MenuKeys& menu);
   // The control that took the focus, remembered for the next activation.
   void OnFocus(std::size_t control);
   // The control to focus now that the window is active.

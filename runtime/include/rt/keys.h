@@ -75,14 +75,15 @@ struct KeyOutcome {
   std::optional<std::size_t> highlighted{};  // the drawn menu bar's highlighted entry after the key
 };
 
-// Decides a key on a form whose focus is on `focused`. `menu` is the
-// keyboard mode of a menu bar the platform draws itself, which sees every
-// key first; null where the platform's own menus (a native menu bar, the
-// system menu) take F10, Alt and every key pressed with Alt. Then the form's
-// table (keys.cpp) decides a key press; what it does not list is the
-// platform's, such as Tab and the arrows moving the focus and Space pressing
-// the focused button.
+// Decides a key on a form whose focus is on `focused`, by the form's table
+// (keys.cpp); what the table does not list is the platform's, such as Tab
+// and the arrows moving the focus and Space pressing the focused button.
+// Here the platform's own menus (a native menu bar, the system menu) take
+// F10, Alt and every key pressed with Alt first.
+KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused);
+// The same where the platform draws the menu bar itself: its keyboard mode
+// `menu` has every key first.
 KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused,
-                     MenuKeys* menu);
+                     MenuKeys& menu);
 
 }  // namespace rt
