@@ -54,9 +54,16 @@ Key KeyOf(WPARAM vk) {
     WPARAM vk;
     Key key;
   } kKeys[] = {
-      {VK_RETURN, Key::Enter}, {VK_ESCAPE, Key::Escape}, {VK_SPACE, Key::Space}, {VK_DOWN, Key::Down},
-      {VK_LEFT, Key::Left},    {VK_RIGHT, Key::Right},   {VK_F10, Key::F10},     {VK_MENU, Key::Alt},
-      {'C', Key::C},           {VK_INSERT, Key::Insert},
+      {VK_RETURN, Key::Enter},
+      {VK_ESCAPE, Key::Escape},
+      {VK_SPACE, Key::Space},
+      {VK_DOWN, Key::Down},
+      {VK_LEFT, Key::Left},
+      {VK_RIGHT, Key::Right},
+      {VK_F10, Key::F10},
+      {VK_MENU, Key::Alt},  // either Alt key
+      {'C', Key::C},
+      {VK_INSERT, Key::Insert},
   };
   for (const auto& k : kKeys)
     if (k.vk == vk) return k.key;
