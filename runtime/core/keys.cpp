@@ -131,10 +131,8 @@ MenuKeys::Outcome MenuKeys::Press(Key key) {
         case Key::Right:
           highlighted_ = (highlighted_ + 1) % entries_;
           return {true};
-        case Key::C:
-        case Key::Insert:
-        case Key::Other:
-          return {true};
+        default:
+          return {true};  // every other key is the menu's while the mode is on
       }
   }
   return {};
