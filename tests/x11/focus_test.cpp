@@ -186,7 +186,7 @@ TEST(Copy, CtrlCInTheMenusKeyboardModeIsTheMenusAndCopiesNothing) {
   EXPECT_TRUE(run.program.Running());
 }
 
-TEST(Copy, TheMessageBoxCopiesItsTextOnCtrlCOrCtrlInsert) {
+TEST(Copy, TheMessageBoxCopiesItsTextWithEitherCopyKey) {
   for (const char* key : {"c", "Insert"}) {
     SCOPED_TRACE(key);
     Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
