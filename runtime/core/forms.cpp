@@ -176,12 +176,14 @@ void Form::OnCloseRequest() {
 
 void Form::OnWindowDestroyed() { Unload(); }
 
-bool Form::OnKey(Key key) {
-  if (!IsEnabled()) return false;
-  const std::optional<std::size_t> button = ButtonForKey(design_, key, loaded_->focused);
-  if (!button) return false;
-  OnClick(*button);
-  return true;
+KeyOutcome Form::OnKey(const KeyEvent& event) {
+  if (!IsEnabled()) return {};
+  return DecideKey(design_, event, loaded_->focused);
+}
+
+KeyOutcome Form::OnKey(const KeyEvent& event, MenuKeys& menu) {
+  if (!IsEnabled()) return {};
+  return DecideKey(design_, event, loaded_->focused, menu);
 }
 
 void Form::OnFocus(std::size_t control) {

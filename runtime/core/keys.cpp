@@ -1,4 +1,5 @@
-// Key routing, focus and the menu bar's keyboard mode.
+// Key routing, focus and the menu bar's keyboard mode: what each key does on
+// a form, in one table.
 #include "rt/keys.h"
 
 #include <algorithm>
@@ -6,6 +7,49 @@
 #include "sort_slots.h"
 
 namespace rt {
+namespace {
+
+enum class KeyAction {
+  PressButton,  // the button rt::ButtonForKey names, if any
+  Copy,         // what the form shows, on the clipboard (Form::CopyText)
+};
+
+struct KeyRule {
+  Key key;
+  bool withCtrl;  // only while Ctrl is held; otherwise with Ctrl or without
+  KeyAction action;
+};
+
+// What a key press does on a form once the menu bar has left it. A key not
+// listed here is the platform's.
+constexpr KeyRule kFormKeys[] = {
+    {Key::Enter, false, KeyAction::PressButton},
+    {Key::Escape, false, KeyAction::PressButton},
+    {Key::C, true, KeyAction::Copy},
+    {Key::Insert, true, KeyAction::Copy},
+};
+
+// A key press as the table decides it.
+KeyOutcome FormKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused) {
+  KeyOutcome outcome;
+  if (!event.pressed) return outcome;
+  for (const KeyRule& rule : kFormKeys) {
+    if (rule.key != event.key || (rule.withCtrl && !event.ctrl)) continue;
+    switch (rule.action) {
+      case KeyAction::PressButton:
+        outcome.press = ButtonForKey(design, event.key, focused);
+        outcome.consumed = outcome.press.has_value();
+        break;
+      case KeyAction::Copy:
+        outcome.copy = outcome.consumed = true;
+        break;
+    }
+    break;
+  }
+  return outcome;
+}
+
+}  // namespace
 
 std::vector<std::size_t> TabOrder(const FormDesign& design) {
   std::vector<std::size_t> order;
@@ -41,6 +85,13 @@ std::optional<std::size_t> ButtonForKey(const FormDesign& design, Key key, std::
     default:
       return std::nullopt;
   }
+}
+
+std::vector<std::size_t> MenuEntries(const FormDesign& design) {
+  std::vector<std::size_t> entries;
+  for (std::size_t i = 0; i < design.controls.size(); ++i)
+    if (design.controls[i].kind == ControlKind::Menu) entries.push_back(i);
+  return entries;
 }
 
 MenuKeys::Outcome MenuKeys::Press(Key key) {
@@ -80,8 +131,8 @@ MenuKeys::Outcome MenuKeys::Press(Key key) {
         case Key::Right:
           highlighted_ = (highlighted_ + 1) % entries_;
           return {true};
-        case Key::Other:
-          return {true};
+        default:
+          return {true};  // every other key is the menu's while the mode is on
       }
   }
   return {};
@@ -100,6 +151,25 @@ MenuKeys::Outcome MenuKeys::Release(Key key) {
 std::optional<std::size_t> MenuKeys::Highlighted() const {
   if (state_ != State::On) return std::nullopt;
   return highlighted_;
+}
+
+KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused) {
+  if (event.alt || event.key == Key::F10 || event.key == Key::Alt) return {};  // mnemonics, Alt+F4, the menu bar
+  return FormKey(design, event, focused);
+}
+
+KeyOutcome DecideKey(const FormDesign& design, const KeyEvent& event, std::optional<std::size_t> focused,
+                     MenuKeys& menu) {
+  const MenuKeys::Outcome mode = event.pressed ? menu.Press(event.key) : menu.Release(event.key);
+  KeyOutcome outcome;
+  if (mode.consumed) {
+    outcome.consumed = true;
+    if (mode.open) outcome.press = MenuEntries(design).at(*mode.open);
+  } else {
+    outcome = FormKey(design, event, focused);
+  }
+  outcome.highlighted = menu.Highlighted();
+  return outcome;
 }
 
 }  // namespace rt

@@ -33,6 +33,7 @@ const char* KindName(ControlKind kind) {
   return "?";
 }
 
+// The runtime's key for FLTK's (Fl::event_key(), letters in lower case).
 Key KeyOf(int key) {
   switch (key) {
     case FL_Enter:
@@ -45,6 +46,8 @@ Key KeyOf(int key) {
     case FL_F + 10: return Key::F10;
     case FL_Alt_L:
     case FL_Alt_R: return Key::Alt;
+    case 'c': return Key::C;
+    case FL_Insert: return Key::Insert;
     default: return Key::Other;
   }
 }
@@ -99,16 +102,9 @@ class FltkFormPeer final : public FormPeer, public WindowEvents {
   std::vector<Binding> bindings_;  // callback data, one a control; never resized after Build()
 };
 
-std::vector<std::size_t> MenuSlots(const FormDesign& design) {
-  std::vector<std::size_t> slots;
-  for (std::size_t i = 0; i < design.controls.size(); ++i)
-    if (design.controls[i].kind == ControlKind::Menu) slots.push_back(i);
-  return slots;
-}
-
 FltkFormPeer::FltkFormPeer(Form& form)
-    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi(), HighContrast())), menuSlots_(MenuSlots(design_)),
-      menuKeys_(menuSlots_.size()) {
+    : form_(form), design_(form.Design()), layout_(LayoutAt(design_, Dpi(), HighContrast())),
+      menuSlots_(MenuEntries(design_)), menuKeys_(menuSlots_.size()) {
   Build();
 }
 
@@ -319,24 +315,17 @@ bool FltkFormPeer::OnEvent(int event) {
   }
 }
 
+// Every key press and release goes to the engine, with the menu bar the
+// runtime draws; the outcome is applied as it says.
 bool FltkFormPeer::OnKey(int event) {
-  const Key key = KeyOf(Fl::event_key());
-  if (menuBar_) {
-    const MenuKeys::Outcome outcome = event == FL_KEYBOARD ? menuKeys_.Press(key) : menuKeys_.Release(key);
-    Highlight(menuKeys_.Highlighted());
-    if (outcome.open) {
-      form_.OnClick(menuSlots_[*outcome.open]);  // may unload this form
-      return true;
-    }
-    if (outcome.consumed) return true;
-  }
-  if (event != FL_KEYBOARD) return false;
-  if (IsCopyKey()) {
-    SetClipboardText(form_.CopyText(u"\n"));
-    return true;
-  }
-  if (key == Key::Enter || key == Key::Escape) return form_.OnKey(key);  // may unload this form
-  return false;
+  const int held = Fl::event_state();
+  const KeyOutcome outcome = form_.OnKey({.key = KeyOf(Fl::event_key()), .pressed = event == FL_KEYBOARD,
+                                          .ctrl = (held & FL_CTRL) != 0, .alt = (held & FL_ALT) != 0},
+                                         menuKeys_);
+  Highlight(outcome.highlighted);
+  if (outcome.copy) SetClipboardText(form_.CopyText(u"\n"));
+  if (outcome.press) form_.OnClick(*outcome.press);  // may unload this form: nothing follows
+  return outcome.consumed;
 }
 
 void FltkFormPeer::Focus(std::optional<std::size_t> slot) {

@@ -33,10 +33,54 @@ constexpr UINT_PTR kSubclassId = 1;
 // it handles first, and this leaves the rest to DefDlgProc's defaults.
 INT_PTR CALLBACK DefaultsOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
+// The form's window, one of its controls or its menu bar could not be made.
+[[noreturn]] void CannotCreate() { throw Error(ErrorKind::OutOfMemory, "cannot create a window"); }
+
 // Raises rt::Error when a window could not be created.
 HWND Created(HWND window) {
-  if (!window) throw Error(ErrorKind::OutOfMemory, "cannot create a window");
+  if (!window) CannotCreate();
   return window;
+}
+
+// A form's window, detached from its peer before it goes (DestroyDetached,
+// below): what the window sends while it is destroyed is not the form's.
+void DestroyDetached(HWND window);
+using FormWindow = Owned<HWND, &DestroyDetached>;
+
+// The runtime's key for a virtual-key code, one line a key the engine tells
+// apart; letters' codes are their upper-case ASCII codes.
+Key KeyOf(WPARAM vk) {
+  static constexpr struct {
+    WPARAM vk;
+    Key key;
+  } kKeys[] = {
+      {VK_RETURN, Key::Enter},
+      {VK_ESCAPE, Key::Escape},
+      {VK_SPACE, Key::Space},
+      {VK_DOWN, Key::Down},
+      {VK_LEFT, Key::Left},
+      {VK_RIGHT, Key::Right},
+      {VK_F10, Key::F10},
+      {VK_MENU, Key::Alt},  // either Alt key
+      {'C', Key::C},
+      {VK_INSERT, Key::Insert},
+  };
+  for (const auto& k : kKeys)
+    if (k.vk == vk) return k.key;
+  return Key::Other;
+}
+
+// The boundary between Windows and the program, around everything that
+// Windows calls or that the loop runs before Windows takes a message: an
+// error that event code raises stops here, since it cannot unwind through
+// user32's frames.
+template <class F>
+auto Guarded(F&& run) noexcept -> decltype(run()) {
+  try {
+    return run();
+  } catch (...) {
+    EndOnEscapedError();
+  }
 }
 
 // Buttons, frames and menu entries take an '&' as the mark of a shortcut
@@ -47,20 +91,20 @@ WideString Literal(const Text& caption) { return Wide(LiteralCaption(caption, u"
 // itself (CreateWindowEx's CW_USEDEFAULT); a dialog template cannot ask for it.
 POINT DefaultPosition() {
   RECT at{};
-  if (const HWND probe = CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, 0,
-                                         0, nullptr, nullptr, Instance(), nullptr)) {
-    GetWindowRect(probe, &at);
-    DestroyWindow(probe);
-  }
+  if (const Window probe{CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, 0,
+                                         0, nullptr, nullptr, Instance(), nullptr)})
+    GetWindowRect(probe.get(), &at);
   return {at.left, at.top};
 }
 
-HMENU MenuBar(const FormDesign& design) {
-  HMENU menu = nullptr;
+// The form's menu bar, an entry a menu control; none without one.
+Menu MenuBar(const FormDesign& design) {
+  Menu menu;
   for (std::size_t i = 0; i < design.controls.size(); ++i) {
     if (design.controls[i].kind != ControlKind::Menu) continue;
-    if (!menu) menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), TEXT(""));
+    if (!menu) menu.reset(CreateMenu());
+    if (!menu || !AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(kFirstControlId + i), TEXT("")))
+      CannotCreate();
   }
   return menu;
 }
@@ -70,23 +114,25 @@ class Win32FormPeer final : public FormPeer {
   explicit Win32FormPeer(Form& form);
   ~Win32FormPeer() override;
 
-  void SetCaption(const Text& caption) override { SetWindowTextW(window_, Wide(caption).c_str()); }
+  void SetCaption(const Text& caption) override { SetWindowTextW(window(), Wide(caption).c_str()); }
   void SetControlCaption(std::size_t slot, const Text& caption) override;
   void Show(ShowMode mode, FormPeer* owner) override;
   void SetEnabled(bool enabled) override;
   void Activate() override;
 
-  HWND window() const { return window_; }
-  // What the form shows, on the clipboard.
-  void Copy();
+  HWND window() const { return window_.get(); }
+  // A key message for the form, handed to the engine and its outcome
+  // applied; true when the key goes no further.
+  bool OnKey(const MSG& message);
 
  private:
+  friend void DestroyDetached(HWND window);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR peer);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   DWORD Style() const;
   DWORD ExStyle() const { return design_.borderStyle == BorderStyle::FixedDialog ? WS_EX_DLGMODALFRAME : 0; }
-  void Destroy();
+  void Copy();
   void CreateControls();
   void Stack();
   void Place();
@@ -104,12 +150,14 @@ class Win32FormPeer final : public FormPeer {
 
   Form& form_;
   const FormDesign& design_;
-  HWND window_ = nullptr;  // null once destroyed from outside
-  HMENU menu_ = nullptr;   // goes with the window
   FormLayout layout_;
-  std::vector<HWND> controls_;  // by slot, null for lines and menus; they go with the window
+  // The controls' fonts and icons outlive the window, declared after them and
+  // so destroyed first.
   std::vector<Font> fonts_;  // by slot
   Icon bigIcon_, smallIcon_, pictureIcon_;
+  FormWindow window_;           // null once destroyed from outside
+  HMENU menu_ = nullptr;        // the window's menu bar, which goes with it
+  std::vector<HWND> controls_;  // by slot, null for lines and menus; child windows, they go with the window
 };
 
 // No WS_CLIPCHILDREN, as dialogs: the form's background then lies under
@@ -128,13 +176,17 @@ DWORD Win32FormPeer::Style() const {
 // technology sees a dialog and reads its texts when it appears. The class's
 // own procedure, DefDlgProc, handles what the peer leaves to it; the peer
 // takes the messages first through a comctl32 subclass.
-Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), menu_(MenuBar(design_)) {
+Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()) {
   static const bool initialised = [] {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     return InitCommonControlsEx(&common) != FALSE;
   }();
   (void)initialised;
 
+  // Every handle is owned from the moment it exists, so an error from here
+  // on leaves nothing behind: the window goes with its controls and its menu
+  // bar, and a menu no window took goes on its own.
+  Menu menu = MenuBar(design_);
   // Through the dialog manager, from a template (DLGTEMPLATE, DWORD-aligned)
   // of the window alone: its styles, no items, no menu, the system's dialog
   // class and no title. The controls come once it exists, the place and size
@@ -143,59 +195,47 @@ Win32FormPeer::Win32FormPeer(Form& form) : form_(form), design_(form.Design()), 
   const DWORD style = Style(), exStyle = ExStyle();
   alignas(4) const WORD dialog[] = {LOWORD(style), HIWORD(style), LOWORD(exStyle), HIWORD(exStyle), /*cdit*/ 0,
                                     /*x, y, cx, cy*/ 0, 0, 0, 0, /*menu*/ 0, /*class*/ 0, /*title*/ 0};
-  window_ = CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
-                                       design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0);
-  const bool withMenu = window_ && (!menu_ || SetMenu(window_, menu_));
-  if (!withMenu && menu_) DestroyMenu(menu_);  // only a window's menu goes with it
+  window_.reset(Created(CreateDialogIndirectParamW(Instance(), reinterpret_cast<LPCDLGTEMPLATEW>(dialog),
+                                                   design_.showInTaskbar ? nullptr : HiddenOwner(), &DefaultsOnly, 0)));
+  if (menu) {
+    if (!SetMenu(window(), menu.get())) CannotCreate();
+    // The window's now: DestroyWindow "also destroys the window's menu", so
+    // it must not be destroyed again (rt::win32::Menu).
+    menu_ = menu.release();
+  }
   const auto peer = reinterpret_cast<DWORD_PTR>(this);
-  if (!withMenu || !SetWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId, peer)) {
-    if (window_) DestroyWindow(window_);
-    Created(nullptr);
+  if (!SetWindowSubclass(window(), &Win32FormPeer::WindowProc, kSubclassId, peer)) CannotCreate();
+  // Both styles exactly as the frame is computed with, whatever creation
+  // made of them: the dialog manager does not use a template's extended
+  // style (DLGTEMPLATE). SWP_FRAMECHANGED below applies them.
+  SetWindowLongPtrW(window(), GWL_STYLE, static_cast<LONG_PTR>(style));
+  SetWindowLongPtrW(window(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+  // The dialog manager's own scaling on a DPI change left out (Windows 10
+  // 1703 on): the plan lays the form out at every DPI, and the peer
+  // answers WM_GETDPISCALEDSIZE and WM_DPICHANGED itself.
+  using DpiChangeBehavior = BOOL(WINAPI*)(HWND, int, int);
+  constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+  if (const auto behave = SystemFunction<DpiChangeBehavior>(TEXT("user32.dll"), "SetDialogDpiChangeBehavior"))
+    behave(window(), kDisableAll, kDisableAll);
+  if (style & WS_SYSMENU) {
+    const HMENU system = GetSystemMenu(window(), FALSE);  // the window's copy, which goes with it
+    for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
   }
-  try {
-    // Both styles exactly as the frame is computed with, whatever creation
-    // made of them: the dialog manager does not use a template's extended
-    // style (DLGTEMPLATE). SWP_FRAMECHANGED below applies them.
-    SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style));
-    SetWindowLongPtrW(window_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
-    // The dialog manager's own scaling on a DPI change left out (Windows 10
-    // 1703 on): the plan lays the form out at every DPI, and the peer
-    // answers WM_GETDPISCALEDSIZE and WM_DPICHANGED itself.
-    using DpiChangeBehavior = BOOL(WINAPI*)(HWND, int, int);
-    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
-    if (const auto behave = SystemFunction<DpiChangeBehavior>(TEXT("user32.dll"), "SetDialogDpiChangeBehavior"))
-      behave(window_, kDisableAll, kDisableAll);
-    if (style & WS_SYSMENU) {
-      const HMENU system = GetSystemMenu(window_, FALSE);
-      for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(system, command, MF_BYCOMMAND);
-    }
-    CreateControls();
-    layout_ = LayoutAt(design_, DpiOf(window_), HighContrastOn());
-    Stack();
-    Place();
-    // The default button, as the dialog manager keeps it: Enter's button
-    // while the focus is on no push button.
-    if (const auto button = ButtonForKey(design_, Key::Enter, std::nullopt))
-      SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(kFirstControlId + *button), 0);
-    const RECT frame = Frame(layout_);  // left and top are the border's, negative
-    const POINT at = design_.startUpPosition == StartUpPosition::Manual ? Position(frame) : DefaultPosition();
-    SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  } catch (...) {
-    Destroy();  // the form stays unloaded, and no window is left pointing at this peer
-    throw;
-  }
+  CreateControls();
+  layout_ = LayoutAt(design_, DpiOf(window()), HighContrastOn());
+  Stack();
+  Place();
+  // The default button, as the dialog manager keeps and draws it: Enter's
+  // button while the focus is on no push button.
+  if (const auto button = ButtonForKey(design_, Key::Enter, std::nullopt))
+    SendMessageW(window(), DM_SETDEFID, static_cast<WPARAM>(kFirstControlId + *button), 0);
+  const RECT frame = Frame(layout_);  // left and top are the border's, negative
+  const POINT at = design_.startUpPosition == StartUpPosition::Manual ? Position(frame) : DefaultPosition();
+  SetWindowPos(window(), nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-Win32FormPeer::~Win32FormPeer() { Destroy(); }
-
-// Detached first: what the window sends while it goes is not the form's.
-void Win32FormPeer::Destroy() {
-  if (!window_) return;
-  RemoveWindowSubclass(window_, &Win32FormPeer::WindowProc, kSubclassId);
-  DestroyWindow(window_);
-  window_ = nullptr;
-}
+Win32FormPeer::~Win32FormPeer() = default;  // the window goes first, with the controls that use the fonts and icons
 
 // The stored position of the window's frame, moved by the least distance
 // that fits it into the work area of the monitor it lands on.
@@ -243,7 +283,7 @@ void Win32FormPeer::CreateControls() {
       case ControlKind::Menu:
         continue;  // lines are painted by the form; menus are in the menu bar
     }
-    controls_[i] = Created(CreateWindowExW(0, windowClass, TEXT(""), style, 0, 0, 0, 0, window_,
+    controls_[i] = Created(CreateWindowExW(0, windowClass, TEXT(""), style, 0, 0, 0, 0, window(),
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                            Instance(), nullptr));
   }
@@ -289,9 +329,9 @@ void Win32FormPeer::Relayout(int dpi, const POINT* corner) {
   for (HWND control : controls_)
     if (control) SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
   const RECT frame = Frame(layout_);
-  SetWindowPos(window_, nullptr, corner ? corner->x : 0, corner ? corner->y : 0, frame.right - frame.left,
+  SetWindowPos(window(), nullptr, corner ? corner->x : 0, corner ? corner->y : 0, frame.right - frame.left,
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE));
-  RedrawWindow(window_, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
+  RedrawWindow(window(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
 }
 
 void Win32FormPeer::SetIcons() {
@@ -306,8 +346,8 @@ void Win32FormPeer::SetIcons() {
   if (!design_.showsAppIcon) return;
   Icon big = AppIcon(layout_.iconSize);
   Icon small = AppIcon(layout_.smallIconSize);
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  SendMessageW(window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
   bigIcon_ = std::move(big);
   smallIcon_ = std::move(small);
 }
@@ -337,7 +377,7 @@ void Win32FormPeer::SetControlCaption(std::size_t slot, const Text& caption) {
     case ControlKind::Menu: {
       const auto id = static_cast<UINT_PTR>(kFirstControlId + slot);
       ModifyMenuW(menu_, static_cast<UINT>(id), MF_BYCOMMAND | MF_STRING, id, Literal(caption).c_str());
-      DrawMenuBar(window_);
+      DrawMenuBar(window());
       break;
     }
     default:
@@ -349,23 +389,23 @@ void Win32FormPeer::Show(ShowMode, FormPeer* owner) {
   // Owned by the form it belongs to, it stays above that one, and a click on
   // the disabled owner brings it forward.
   if (owner)
-    SetWindowLongPtrW(window_, GWLP_HWNDPARENT,
-                      reinterpret_cast<LONG_PTR>(static_cast<Win32FormPeer*>(owner)->window_));
-  ShowWindow(window_, SW_SHOWNORMAL);  // the activation sets the focus
+    SetWindowLongPtrW(window(), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(static_cast<Win32FormPeer*>(owner)->window()));
+  ShowWindow(window(), SW_SHOWNORMAL);  // the activation sets the focus
   // The first window shown takes a launcher's show state instead; one that
   // hid it is undone for a form that would have no way back.
-  if (!IsWindowVisible(window_) && form_.OnMinimized()) ShowWindow(window_, SW_SHOWNORMAL);
+  if (!IsWindowVisible(window()) && form_.OnMinimized()) ShowWindow(window(), SW_SHOWNORMAL);
 }
 
 void Win32FormPeer::SetEnabled(bool enabled) {
   const auto focused = SlotOf(GetFocus());
   if (focused && !enabled) form_.OnFocus(*focused);  // disabling takes the focus away
-  EnableWindow(window_, enabled);
+  EnableWindow(window(), enabled);
 }
 
 void Win32FormPeer::Activate() {
-  SetForegroundWindow(window_);
-  SetActiveWindow(window_);
+  SetForegroundWindow(window());
+  SetActiveWindow(window());
   Focus(form_.OnActivate());
 }
 
@@ -381,7 +421,7 @@ std::optional<std::size_t> Win32FormPeer::SlotOf(HWND control) const {
 // default button loses that style.
 // Sent even from WM_ACTIVATE and WM_SETFOCUS: the peer handles both, so no other focus change runs meanwhile.
 void Win32FormPeer::Focus(std::optional<std::size_t> slot) {
-  if (slot && controls_[*slot]) SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[*slot]), TRUE);
+  if (slot && controls_[*slot]) SendMessageW(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[*slot]), TRUE);
 }
 
 void Win32FormPeer::Copy() {
@@ -395,7 +435,7 @@ void Win32FormPeer::Copy() {
   // A clipboard viewer or manager may hold it for a moment: a few tries
   // within about 100 ms.
   bool open = false;
-  for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(window_)); ++attempt) Sleep(10);
+  for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(window())); ++attempt) Sleep(10);
   if (!open) return;
   EmptyClipboard();
   if (SetClipboardData(CF_UNICODETEXT, memory.get())) memory.release();  // the clipboard's now
@@ -413,13 +453,26 @@ void Win32FormPeer::OnActivate(WPARAM state) {
 }
 
 void Win32FormPeer::OnCommand(int id, int code) {
-  // From IsDialogMessage: Esc, or Enter when DM_GETDEFID named no button.
-  if (id == IDOK || id == IDCANCEL) {
-    form_.OnKey(id == IDOK ? Key::Enter : Key::Escape);
-    return;
-  }
+  // IDOK and IDCANCEL come from IsDialogMessage for an Enter or Esc that the
+  // engine left alone (OnKey), as no button is the key's: nothing to press.
+  if (id < kFirstControlId) return;
   // A menu entry's code is 0, as BN_CLICKED; the engine drops what is not clickable.
   if (code == BN_CLICKED) form_.OnClick(static_cast<std::size_t>(id - kFirstControlId));
+}
+
+// Every key message goes to the engine, with the focused control first, as
+// Enter presses the focused button. The window's menu bar and system menu are
+// Windows' own, which take F10, Alt and the keys pressed with Alt themselves:
+// the engine runs no menu mode here. A key's Ctrl and Alt are as of its
+// message (GetKeyState).
+bool Win32FormPeer::OnKey(const MSG& message) {
+  if (const auto slot = SlotOf(GetFocus())) form_.OnFocus(*slot);
+  const bool pressed = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  const KeyOutcome outcome = form_.OnKey({.key = KeyOf(message.wParam), .pressed = pressed,
+                                          .ctrl = GetKeyState(VK_CONTROL) < 0, .alt = GetKeyState(VK_MENU) < 0});
+  if (outcome.copy) Copy();
+  if (outcome.press) form_.OnClick(*outcome.press);  // may destroy this peer: nothing follows
+  return outcome.consumed;
 }
 
 // Labels and the group box: text in the plan's colour, on the form's face
@@ -436,7 +489,7 @@ LRESULT Win32FormPeer::OnControlColour(HDC dc, HWND control) {
 // centre it on them and add caps.
 void Win32FormPeer::Paint() {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_, &paint);
+  HDC dc = BeginPaint(window(), &paint);
   for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
     const ControlDesign& c = design_.controls[i];
     if (c.kind != ControlKind::Line || !c.visible || c.borderStyle == LineStyle::Transparent) continue;
@@ -445,18 +498,19 @@ void Win32FormPeer::Paint() {
     const Brush brush(CreateSolidBrush(Resolve(layout_.colours[i])));
     FillRect(dc, &band, brush.get());
   }
-  EndPaint(window_, &paint);
+  EndPaint(window(), &paint);
 }
 
-// The boundary between Windows and the program: an error that event code
-// raises stops here, since it cannot unwind through user32's frames.
 LRESULT CALLBACK Win32FormPeer::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                            DWORD_PTR peer) {
-  try {
-    return reinterpret_cast<Win32FormPeer*>(peer)->Handle(message, wParam, lParam);
-  } catch (...) {
-    EndOnEscapedError();
-  }
+  return Guarded([&] { return reinterpret_cast<Win32FormPeer*>(peer)->Handle(message, wParam, lParam); });
+}
+
+// Detached first, so that nothing the window sends while it goes reaches
+// the form; its controls and its menu bar go with it (DestroyWindow).
+void DestroyDetached(HWND window) {
+  RemoveWindowSubclass(window, &Win32FormPeer::WindowProc, kSubclassId);
+  DestroyWindow(window);
 }
 
 // Handlers that reach the form may destroy this peer: nothing follows them.
@@ -476,7 +530,7 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_ERASEBKGND: {
       RECT client;
-      GetClientRect(window_, &client);
+      GetClientRect(window(), &client);
       FillRect(reinterpret_cast<HDC>(wParam), &client, Background());
       return 1;
     }
@@ -484,20 +538,20 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Paint();
       return 0;
     case WM_SETTINGCHANGE:
-      if (!ChangesThePlan(wParam, lParam)) return DefSubclassProc(window_, message, wParam, lParam);
+      if (!ChangesThePlan(wParam, lParam)) return DefSubclassProc(window(), message, wParam, lParam);
       [[fallthrough]];
     case WM_SYSCOLORCHANGE:
       Relayout(layout_.dpi, nullptr);
-      return DefSubclassProc(window_, message, wParam, lParam);
+      return DefSubclassProc(window(), message, wParam, lParam);
     case WM_SIZE:
       // Restored once the minimize or maximize is over, not from inside it.
       // A launcher's show state (a shortcut's "Run:") applies to the first
       // window shown.
       if ((wParam == SIZE_MINIMIZED && form_.OnMinimized()) || (wParam == SIZE_MAXIMIZED && form_.OnMaximized()))
-        PostMessageW(window_, kShowAgain, 0, 0);
-      return DefSubclassProc(window_, message, wParam, lParam);
+        PostMessageW(window(), kShowAgain, 0, 0);
+      return DefSubclassProc(window(), message, wParam, lParam);
     case kShowAgain:
-      ShowWindow(window_, SW_RESTORE);
+      ShowWindow(window(), SW_RESTORE);
       return 0;
     case WM_GETDPISCALEDSIZE: {
       const RECT frame = Frame(LayoutAt(design_, static_cast<int>(wParam), layout_.highContrast));
@@ -514,16 +568,17 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.OnCloseRequest();
       return 0;
     case WM_NCDESTROY: {
-      // The peer detaches before it destroys the window: this one came from
-      // outside. Its controls are gone by now, so their fonts and icons may go.
-      const HWND window = window_;
+      // The peer detaches before it destroys the window (DestroyDetached):
+      // this one came from outside. Its controls are gone by now, so their
+      // fonts and icons may go.
+      const HWND window = window_.get();
       RemoveWindowSubclass(window, &Win32FormPeer::WindowProc, kSubclassId);
-      window_ = nullptr;
+      (void)window_.release();  // gone already: nothing to destroy
       form_.OnWindowDestroyed();
       return DefSubclassProc(window, message, wParam, lParam);
     }
     default:
-      return DefSubclassProc(window_, message, wParam, lParam);
+      return DefSubclassProc(window(), message, wParam, lParam);
   }
 }
 
@@ -544,15 +599,13 @@ bool PreTranslate(MSG& message) {
   Form* form = Form::Active();
   if (!form) return false;
   auto* active = static_cast<Win32FormPeer*>(form->Peer());
-  const bool copyKey = message.message == WM_KEYDOWN && (message.wParam == 'C' || message.wParam == VK_INSERT) &&
-                       GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
-  if (copyKey) {
-    active->Copy();
-    return true;
-  }
-  // Tab, Enter and Esc as in a dialog. IsDialogMessage translates and
-  // dispatches every other key itself, so F10 and Alt still reach
-  // DefWindowProc, which opens the menu bar.
+  const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_SYSKEYDOWN ||
+                   message.message == WM_SYSKEYUP;
+  // Event code runs here, outside any window procedure: behind the same boundary.
+  if (key && Guarded([&] { return active->OnKey(message); })) return true;
+  // What the engine left to the dialog manager: Tab and the arrows move the
+  // focus. IsDialogMessage translates and dispatches every other message
+  // itself, so F10 and Alt still reach DefWindowProc, which opens the menu bar.
   return IsDialogMessageW(active->window(), &message);
 }
 

@@ -13,9 +13,11 @@ HWND WindowOf(FormPeer& peer);
 // The hidden window that owns every form but a modal one.
 HWND HiddenOwner();
 
-// Handles `message` for the form that takes input as a dialog does (Tab,
-// Enter, Esc) and Ctrl+C's copy; true when it took the message, which is
-// then neither translated nor dispatched.
+// Hands a key message to the form that takes input, whose engine decides it
+// (rt::DecideKey), then what it leaves to the dialog manager (Tab, the
+// arrows); true when either took the message, which is then neither
+// translated nor dispatched. An error from event code ends the program
+// through rt::EndOnEscapedError, as in the window procedure.
 bool PreTranslate(MSG& message);
 
 }  // namespace rt::win32

@@ -58,6 +58,13 @@ struct Releaser {
 template <class T, auto Release>
 using Owned = std::unique_ptr<std::remove_pointer_t<T>, Releaser<Release>>;
 
+// A top-level window. DestroyWindow "destroys the window's menu" and first
+// its child and owned windows, so those are never owned on their own.
+using Window = Owned<HWND, &DestroyWindow>;
+// A menu "not assigned to a window", which the program must destroy itself
+// (DestroyMenu). Once SetMenu assigns it, DestroyWindow destroys it with the
+// window: the owner then lets it go (release()), never destroying it twice.
+using Menu = Owned<HMENU, &DestroyMenu>;
 using Font = Owned<HFONT, &DeleteObject>;
 using Brush = Owned<HBRUSH, &DeleteObject>;
 using Icon = Owned<HICON, &DestroyIcon>;

@@ -12,6 +12,7 @@
 #include "app/identity.h"
 #include "app/orvel.h"
 #include "fake_platform.h"
+#include "rt/keys.h"
 
 class FormsTest : public testing::Test {
  protected:
@@ -25,6 +26,13 @@ class FormsTest : public testing::Test {
   void OpenAbout(std::function<void()> whileOpen) {
     fake::Get().onWait = std::move(whileOpen);
     notice.OnClick(notice.ControlSlot("About", 1));
+  }
+  // A key pressed on `form` as a peer hands it over and applies the outcome;
+  // true when the key went no further.
+  static bool PressKey(rt::Form& form, rt::Key key) {
+    const rt::KeyOutcome outcome = form.OnKey({.key = key});
+    if (outcome.press) form.OnClick(*outcome.press);
+    return outcome.consumed;
   }
   std::vector<std::string> EventsSince(std::size_t from) const {
     const auto& events = fake::Get().events;

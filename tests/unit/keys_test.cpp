@@ -1,5 +1,5 @@
-// Which button a key presses, where the focus goes, and the menu bar's
-// keyboard mode.
+// Which button a key presses, where the focus goes, the menu bar's keyboard
+// mode, and what each key does on a form.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,6 +138,98 @@ TEST(MenuMode, LeaveEndsItAndArrowsMoveAmongEntries) {
   EXPECT_EQ(menu.Highlighted(), std::nullopt);
   EXPECT_FALSE(menu.Press(Key::Enter).consumed);
   EXPECT_FALSE(rt::MenuKeys(0).Press(Key::F10).consumed) << "no menu bar, no menu mode";
+}
+
+// A form with a default and a cancel button and a menu bar of two entries.
+const rt::FormDesign& Keyed() {
+  static const rt::FormDesign design{
+      .name = "Keyed", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
+      .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 100, .clientHeight = 100,
+      .controls = {
+          {.name = "label", .kind = rt::ControlKind::Label},
+          {.name = "cancel", .kind = rt::ControlKind::CommandButton, .tabIndex = 1, .isCancel = true},
+          {.name = "mnuFile", .index = 0, .kind = rt::ControlKind::Menu},
+          {.name = "ok", .kind = rt::ControlKind::CommandButton, .tabIndex = 0, .isDefault = true},
+          {.name = "mnuHelp", .index = 1, .kind = rt::ControlKind::Menu},
+      }};
+  return design;
+}
+
+TEST(MenuEntries, AreTheMenuControlsInStoredOrder) {
+  EXPECT_EQ(rt::MenuEntries(Keyed()), (std::vector<std::size_t>{2, 4}));
+  EXPECT_TRUE(rt::MenuEntries(TwoButtons()).empty());
+}
+
+constexpr rt::KeyEvent Down(Key key, bool ctrl = false, bool alt = false) { return {key, true, ctrl, alt}; }
+constexpr rt::KeyEvent Up(Key key) { return {key, false}; }
+
+struct KeyCase {
+  std::string name;
+  bool drawnMenu;  // the runtime draws the menu bar (rt::MenuKeys), else the platform's menus take their keys
+  std::optional<std::size_t> focused;
+  std::vector<rt::KeyEvent> events;  // the outcome checked is the last one's
+  bool consumed = false, copy = false;
+  std::optional<std::size_t> press{}, highlighted{};
+};
+
+class DecideKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(DecideKey, GivesTheOutcomeThePeerApplies) {
+  const KeyCase& c = GetParam();
+  rt::MenuKeys menu(rt::MenuEntries(Keyed()).size());
+  rt::KeyOutcome outcome;
+  for (const rt::KeyEvent& event : c.events)
+    outcome = c.drawnMenu ? rt::DecideKey(Keyed(), event, c.focused, menu) : rt::DecideKey(Keyed(), event, c.focused);
+  EXPECT_EQ(outcome.consumed, c.consumed);
+  EXPECT_EQ(outcome.copy, c.copy);
+  EXPECT_EQ(outcome.press, c.press);
+  EXPECT_EQ(outcome.highlighted, c.highlighted);
+}
+
+// Slots of Keyed(): 1 cancel, 2 and 4 the menu entries, 3 ok (the default).
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DecideKey,
+    testing::Values(
+        KeyCase{"EnterPressesTheFocusedButton", false, 1, {Down(Key::Enter)}, true, false, 1},
+        KeyCase{"EnterElseTheDefault", false, 0, {Down(Key::Enter)}, true, false, 3},
+        KeyCase{"CtrlEnterToo", false, std::nullopt, {Down(Key::Enter, true)}, true, false, 3},
+        KeyCase{"EscPressesTheCancelButton", false, 3, {Down(Key::Escape)}, true, false, 1},
+        KeyCase{"CtrlCCopies", false, 3, {Down(Key::C, true)}, true, true},
+        KeyCase{"CtrlInsertCopies", false, 3, {Down(Key::Insert, true)}, true, true},
+        KeyCase{"CAloneIsThePlatforms", false, 3, {Down(Key::C)}},
+        KeyCase{"InsertAloneIsThePlatforms", false, 3, {Down(Key::Insert)}},
+        KeyCase{"ReleasesAreThePlatforms", false, 3, {Up(Key::Enter)}},
+        KeyCase{"SpaceIsThePlatformsButtonPress", false, 3, {Down(Key::Space)}},
+        KeyCase{"TabIsThePlatforms", false, 3, {Down(Key::Other)}},
+        // Where the platform's own menus take their keys: F10, Alt and
+        // every key pressed with Alt (mnemonics, Alt+F4, AltGr).
+        KeyCase{"F10IsThePlatformsMenus", false, 3, {Down(Key::F10), Up(Key::F10)}},
+        KeyCase{"AltIsThePlatformsMenus", false, 3, {Down(Key::Alt, false, true), Up(Key::Alt)}},
+        KeyCase{"AltEnterIsThePlatformsMenus", false, 3, {Down(Key::Enter, false, true)}},
+        KeyCase{"CtrlAltCIsThePlatforms", false, 3, {Down(Key::C, true, true)}},
+        // Where the runtime draws the menu bar, it has every key first.
+        KeyCase{"F10HighlightsTheDrawnMenu", true, 3, {Down(Key::F10)}, true, false, std::nullopt, 0},
+        KeyCase{"ItsReleaseKeepsTheHighlight", true, 3, {Down(Key::F10), Up(Key::F10)}, true, false, std::nullopt, 0},
+        KeyCase{"EnterOpensTheHighlightedEntry", true, 3, {Down(Key::F10), Down(Key::Right), Down(Key::Enter)}, true,
+                false, 4},
+        KeyCase{"EscLeavesTheMenuPressingNothing", true, 3, {Down(Key::F10), Down(Key::Escape)}, true},
+        KeyCase{"CtrlCInTheMenuIsTheMenus", true, 3, {Down(Key::F10), Down(Key::C, true)}, true, false, std::nullopt,
+                0},
+        KeyCase{"EnterOffTheMenuPressesTheButton", true, 1, {Down(Key::Enter)}, true, false, 1},
+        KeyCase{"AltEnterIsAShortcutThatPressesTheButton", true, 3,
+                {Down(Key::Alt, false, true), Down(Key::Enter, false, true)}, true, false, 3},
+        KeyCase{"CtrlAltCCopies", true, 3, {Down(Key::Alt, true, true), Down(Key::C, true, true)}, true, true},
+        KeyCase{"TabOffTheMenuIsThePlatforms", true, 3, {Down(Key::Other)}}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST(DecideKey, EscOnAFormWithoutACancelButtonIsThePlatforms) {
+  const rt::FormDesign& notice = DesignOf(rt::Instance<Orvel>());
+  rt::MenuKeys menu(rt::MenuEntries(notice).size());
+  for (const rt::KeyOutcome& outcome :
+       {rt::DecideKey(notice, Down(Key::Escape), 0, menu), rt::DecideKey(notice, Down(Key::Escape), 0)}) {
+    EXPECT_FALSE(outcome.consumed);
+    EXPECT_EQ(outcome.press, std::nullopt);
+  }
 }
 
 }  // namespace

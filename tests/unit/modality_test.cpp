@@ -21,7 +21,7 @@ TEST_F(Modality, TheNoticeWindowOwnsAboutIsDisabledMeanwhileAndIsActivatedAfter)
   OpenAbout([&] {
     EXPECT_FALSE(notice.IsEnabled());
     EXPECT_EQ(rt::Form::Active(), &about);
-    about.OnKey(rt::Key::Escape);
+    PressKey(about, rt::Key::Escape);
   });
   EXPECT_EQ(EventsSince(start), kAboutOpensAndCloses) << "enabled before the dialog goes, activated after";
   EXPECT_TRUE(notice.IsEnabled());
@@ -32,7 +32,7 @@ TEST_F(Modality, ADisabledFormTakesNoClickKeyOrClose) {
   notice.Show();
   OpenAbout([&] {
     notice.OnClick(notice.ControlSlot("Command1"));  // would end the program
-    EXPECT_FALSE(notice.OnKey(rt::Key::Enter));
+    EXPECT_FALSE(PressKey(notice, rt::Key::Enter));
     notice.OnCloseRequest();
     notice.OnClick(notice.ControlSlot("About", 1));  // About again
     EXPECT_TRUE(notice.IsLoaded());
@@ -51,16 +51,16 @@ TEST_F(Modality, OnlyVisibleButtonsAndMenuEntriesClick) {
   notice.OnClick(static_cast<const rt::Form&>(notice).Design().controls.size());  // no such control
   EXPECT_TRUE(notice.IsLoaded());
   notice.OnActivate();  // as the window system reports it
-  EXPECT_THROW(notice.OnKey(rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
+  EXPECT_THROW(PressKey(notice, rt::Key::Enter), fake::Ended) << "Enter presses the focused OK";
 }
 
 TEST_F(Modality, EnterPressesTheFocusedButtonAndFocusComesBackOnActivation) {
   notice.Show();
   EXPECT_EQ(notice.OnActivate(), notice.ControlSlot("Command1"));
-  EXPECT_FALSE(notice.OnKey(rt::Key::Escape)) << "the notice window has no cancel button";
+  EXPECT_FALSE(PressKey(notice, rt::Key::Escape)) << "the notice window has no cancel button";
   OpenAbout([&] {
     EXPECT_EQ(about.OnActivate(), about.ControlSlot("cmdOK"));
-    EXPECT_TRUE(about.OnKey(rt::Key::Enter));
+    EXPECT_TRUE(PressKey(about, rt::Key::Enter));
   });
   EXPECT_EQ(notice.OnActivate(), notice.ControlSlot("Command1"));
 }
@@ -115,7 +115,7 @@ TEST_F(Modality, WhileAMessageBoxShowsNoFormTakesInputAndTheBoxDisablesItsOwnerI
     const std::size_t start = fake::Get().events.size();
     fake::Get().onMessage = [&] {
       EXPECT_FALSE(about.IsEnabled()) << "the owner counts as disabled";
-      EXPECT_FALSE(about.OnKey(rt::Key::Enter));
+      EXPECT_FALSE(PressKey(about, rt::Key::Enter));
       EXPECT_TRUE(about.IsLoaded());
       EXPECT_FALSE(notice.IsEnabled());
     };

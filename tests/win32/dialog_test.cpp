@@ -103,8 +103,10 @@ TEST_F(Dialog, TheFocusedOkIsTheDefaultPushButtonOnBothForms) {
 }
 
 // About's OK is the design's default button: DM_SETDEFID gives it to the
-// dialog manager, and Enter comes back through DM_GETDEFID as its command.
-TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterPressesItThroughDmGetdefid) {
+// dialog manager, which draws it so. Enter on a control that is no push
+// button presses it too, as the engine decides (rt::ButtonForKey), before
+// the dialog manager sees the key: it sends no command of its own for it.
+TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterOnAnotherControlPressesIt) {
   Start();
   OpenAbout();
   const HWND ok = Control(rt::Instance<frmAbout>(), "cmdOK");
@@ -116,9 +118,6 @@ TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterPressesItThroughDmGet
   EXPECT_EQ(standin::DefaultIdOf(About()), GetDlgCtrlID(ok));
 
   const HWND about = About();
-  const int id = GetDlgCtrlID(ok);  // the button goes with About
-  // Enter on a push button presses that button; on another control, the
-  // one DM_GETDEFID names.
   const auto children = standin::Children(about);
   const auto label = std::find_if(children.begin(), children.end(),
                                   [](HWND c) { return standin::ClassOf(c) != u"BUTTON"; });
@@ -127,14 +126,11 @@ TEST_F(Dialog, AboutsDefaultButtonIsSetByDmSetdefidAndEnterPressesItThroughDmGet
   standin::ClearMessages();
   Press(VK_RETURN);
   EXPECT_FALSE(About()) << "Enter closed About";
+  EXPECT_FALSE(Running().Ended());
   const auto& after = standin::Messages();
-  const auto asked = std::find_if(after.begin(), after.end(), [&](const standin::MessageRecord& m) {
-    return m.window == about && m.message == DM_GETDEFID;
-  });
-  ASSERT_NE(asked, after.end());
-  EXPECT_TRUE(std::any_of(asked, after.end(), [&](const standin::MessageRecord& m) {
-    return m.window == about && m.message == WM_COMMAND && LOWORD(m.wParam) == id;
-  })) << "the command of the button DM_GETDEFID named";
+  EXPECT_FALSE(std::any_of(after.begin(), after.end(), [&](const standin::MessageRecord& m) {
+    return m.window == about && (m.message == WM_COMMAND || m.message == DM_GETDEFID);
+  })) << "the dialog manager's own Enter";
 }
 
 // Screen readers list a window's children in z-order: the plan's reading

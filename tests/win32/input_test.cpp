@@ -2,6 +2,7 @@
 // the Windows layer, on the stand-in Win32.
 #include "session.h"
 
+#include <algorithm>
 #include <string>
 
 #include "plan_facts.h"
@@ -242,27 +243,104 @@ TEST_F(Input, EnterPressesTheFocusedButtonAsTheDialogManagerKeepsItsDefault) {
   EXPECT_EQ(expected, form.ControlSlot("Second")) << "the engine's own decision";
 }
 
-// A window that cannot be subclassed is a window that cannot be made: the
-// form stays unloaded and nothing of it is left.
-TEST_F(Input, AFormWhoseWindowCannotBeSubclassedStaysUnloadedWithNothingLeft) {
-  ASSERT_TRUE(rt::win32::HiddenOwner());  // made once for the process
-  const int user = standin::LiveUserObjects(), gdi = standin::LiveGdiObjects();
-  standin::Settings().subclassFails = true;
-  bool raised = false;
+// An error once the form's window exists (it cannot be subclassed, take its
+// menu bar, or make a control) is a window that cannot be made: the form
+// stays unloaded, and nothing of it is left, neither the window with its
+// controls nor the menu, which is destroyed once, by the window that took
+// it or else by its owner.
+TEST_F(Input, AnErrorDuringCreationAfterTheWindowExistsLeavesNoWindowOrMenu) {
+  for (bool standin::Config::*failure :
+       {&standin::Config::subclassFails, &standin::Config::setMenuFails, &standin::Config::childWindowsFail}) {
+    SetUp();
+    ASSERT_TRUE(rt::win32::HiddenOwner());  // made once for the process
+    const int user = standin::LiveUserObjects(), gdi = standin::LiveGdiObjects();
+    standin::Settings().*failure = true;
+    standin::ClearMessages();
+    bool raised = false;
+    program_ = std::make_unique<rt::Program>(app::Info());
+    run_ = std::make_unique<standin::Run>([&raised] {
+      try {
+        rt::Instance<Orvel>().Show();
+      } catch (const rt::Error&) {
+        raised = true;
+      }
+      rt::platform::EndProgram(0);
+    });
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(rt::Instance<Orvel>().IsLoaded());
+    const auto& sent = standin::Messages();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const standin::MessageRecord& m) {
+      return m.message == WM_NCDESTROY;
+    })) << "the window existed";
+    EXPECT_EQ(standin::LiveUserObjects(), user) << "no window or menu left";
+    EXPECT_EQ(standin::LiveGdiObjects(), gdi);
+    EXPECT_EQ(standin::BadReleases(), 0) << "nothing destroyed twice";
+    TearDown();
+  }
+}
+
+// A form whose cancel button's handler names a control it does not have.
+class BrokenCancel : public rt::Form {
+ public:
+  BrokenCancel() : rt::Form(Design()) {}
+
+ private:
+  void Break_Click() { SetControlCaption("Lable1", u"typo"); }
+  static const rt::FormDesign& Design() {
+    static const rt::FormDesign design{
+        .name = "BrokenCancel", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
+        .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
+        .clientWidth = 3000, .clientHeight = 1500,
+        .controls = {{.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
+                      .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
+                      .isCancel = true, .click = rt::On<&BrokenCancel::Break_Click>}}};
+    return design;
+  }
+};
+
+// The key path runs event code before any window procedure sees the key:
+// an error there ends the program as it does in one, through the one box.
+TEST_F(Input, AnErrorRaisedFromTheKeyPathGivesOneBoxAndExitStatusOne) {
+  static bool escaped;
+  escaped = false;
   program_ = std::make_unique<rt::Program>(app::Info());
-  run_ = std::make_unique<standin::Run>([&raised] {
+  run_ = std::make_unique<standin::Run>([] {
+    rt::Instance<BrokenCancel>().Show();
     try {
-      rt::Instance<Orvel>().Show();
-    } catch (const rt::Error&) {
-      raised = true;
+      while (rt::Form::AnyLoaded()) rt::platform::WaitForEvents();
+    } catch (...) {
+      escaped = true;  // into the loop, where a modal form's would unwind through user32's frames
     }
     rt::platform::EndProgram(0);
   });
-  EXPECT_TRUE(raised);
-  EXPECT_FALSE(rt::Instance<Orvel>().IsLoaded());
-  EXPECT_EQ(standin::LiveUserObjects(), user) << "no window or menu left";
-  EXPECT_EQ(standin::LiveGdiObjects(), gdi);
-  EXPECT_EQ(standin::BadReleases(), 0);
+  standin::ClearMessages();
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(escaped) << "the error left the layer";
+  EXPECT_TRUE(Running().Ended());
+  EXPECT_EQ(Running().ExitStatus(), 1u);
+  ASSERT_EQ(standin::MessageBoxes().size(), 1u);
+  EXPECT_NE(standin::MessageBoxes()[0].text.find(u"Lable1"), std::u16string::npos);
+  EXPECT_EQ(standin::MessageBoxes()[0].caption, u"Pellorn");
+  const auto& sent = standin::Messages();
+  EXPECT_FALSE(std::any_of(sent.begin(), sent.end(), [](const standin::MessageRecord& m) {
+    return m.message == WM_COMMAND || m.message == WM_KEYDOWN;
+  })) << "the handler ran from the key path, not from a window procedure";
+}
+
+// The window's menu bar and system menu are Windows' own: a key pressed
+// with Alt is theirs (mnemonics, Alt+F4, AltGr), so Alt+Enter presses no
+// button and Ctrl+Alt+C copies nothing.
+TEST_F(Input, KeysPressedWithAltAreWindowsOwn) {
+  Start();
+  OpenAbout(false);
+  ASSERT_TRUE(rt::Instance<frmAbout>().IsLoaded());
+  Press(VK_RETURN, standin::Alt);
+  EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded()) << "Alt+Enter pressed OK";
+  Press('C', standin::Ctrl | standin::Alt);
+  EXPECT_EQ(standin::ClipboardText(), u"");
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(rt::Instance<frmAbout>().IsLoaded());
+  EXPECT_FALSE(Running().Ended());
 }
 
 TEST_F(Input, AboutOpenedAndClosedAHundredTimesLeavesNoGdiOrUserObject) {

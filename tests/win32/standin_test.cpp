@@ -228,6 +228,39 @@ TEST(StandinWindows, AStyleChangeReachesTheFrameOnlyWithSwpFramechanged) {
   DestroyWindow(window);
 }
 
+// DestroyWindow "also destroys the window's menu" and first its children; a
+// menu SetMenu did not assign stays the caller's to destroy (DestroyMenu),
+// and a child window the system cannot make is NULL with a last error.
+TEST(StandinWindows, AWindowTakesItsMenuAndChildrenWithItAndFailuresLeaveTheMenuTheCallers) {
+  standin::Reset();
+  const int live = standin::LiveUserObjects(), bad = standin::BadReleases();
+  HWND window = EmptyDialog(nullptr);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_CHILD, 0, 0, 10, 10, window, nullptr, nullptr, nullptr));
+  HMENU menu = CreateMenu();
+  ASSERT_TRUE(SetMenu(window, menu));
+  EXPECT_EQ(GetMenu(window), menu);
+  DestroyWindow(window);
+  EXPECT_EQ(standin::LiveUserObjects(), live) << "the window, its child and its menu gone";
+  EXPECT_FALSE(DestroyMenu(menu)) << "already destroyed with the window";
+  EXPECT_EQ(standin::BadReleases(), bad + 1);
+
+  window = EmptyDialog(nullptr);
+  menu = CreateMenu();
+  standin::Settings().setMenuFails = true;
+  standin::Settings().childWindowsFail = true;
+  EXPECT_FALSE(SetMenu(window, menu));
+  EXPECT_EQ(GetMenu(window), nullptr);
+  SetLastError(0);
+  EXPECT_EQ(CreateWindowExW(0, TEXT("STATIC"), TEXT(""), WS_CHILD, 0, 0, 10, 10, window, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_NE(GetLastError(), 0u);
+  DestroyWindow(window);
+  EXPECT_TRUE(DestroyMenu(menu)) << "still the caller's";
+  EXPECT_EQ(standin::LiveUserObjects(), live);
+  EXPECT_EQ(standin::BadReleases(), bad + 1);
+}
+
 // WM_GETDPISCALEDSIZE's size comes in as the pending, linearly scaled one;
 // the window's TRUE says it changed it, FALSE leaves it; WM_DPICHANGED's
 // suggested rectangle has what came out.

@@ -171,14 +171,32 @@ TEST(Copy, CtrlCOrCtrlInsertPutsTheVisibleTextsOnTheClipboard) {
   EXPECT_TRUE(run.program.Running());
 }
 
-TEST(Copy, TheMessageBoxCopiesItsText) {
-  Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
-  const Window box = WaitWindow(probe.pid(), "Pellorn");
-  ASSERT_TRUE(WaitFocus(box));
+// The menu bar the runtime draws has every key first: in its keyboard mode
+// Ctrl+C is the menu's, and copies only once the mode is left.
+TEST(Copy, CtrlCInTheMenusKeyboardModeIsTheMenusAndCopiesNothing) {
+  Session run;
+  Type("F10");
   Type("c", true);
-  EXPECT_EQ(ClipboardText(), "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n");
-  Type("Return");
-  EXPECT_EQ(probe.WaitExit(), 0);
+  EXPECT_EQ(ClipboardText(), std::nullopt);
+  EXPECT_EQ(Controls(run.notice)["About(1)"].state, "highlighted");
+  Type("Escape");
+  Type("c", true);
+  EXPECT_EQ(ClipboardText(), NoticeText());
+  EXPECT_TRUE(run.program.Running());
+}
+
+TEST(Copy, TheMessageBoxCopiesItsTextWithEitherCopyKey) {
+  for (const char* key : {"c", "Insert"}) {
+    SCOPED_TRACE(key);
+    Program probe(SYSINFO_PROBE, {"PELLORN_REGISTRY="});
+    const Window box = WaitWindow(probe.pid(), "Pellorn");
+    ASSERT_TRUE(WaitFocus(box));
+    ASSERT_EQ(ClipboardText(), std::nullopt) << "nothing copied yet";
+    Type(key, true);
+    EXPECT_EQ(ClipboardText(), "Les informations syst\xC3\xA8me ne sont pas disponibles actuellement\n");
+    Type("Return");
+    EXPECT_EQ(probe.WaitExit(), 0);
+  }
 }
 
 }  // namespace

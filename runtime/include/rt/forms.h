@@ -20,7 +20,9 @@ namespace rt {
 
 class Form;
 class FormPeer;
-enum class Key;
+class MenuKeys;
+struct KeyEvent;
+struct KeyOutcome;
 
 // 0x00BBGGRR
 using Colour = std::uint32_t;
@@ -151,8 +153,12 @@ class Form {
   void OnCloseRequest();
   // The window was destroyed from outside: the form counts as unloaded.
   void OnWindowDestroyed();
-  // A key on the form; true when it pressed a button.
-  bool OnKey(Key key);
+  // Every key pressed or released on the form, decided by rt::DecideKey
+  // (rt/keys.h); the peer applies the outcome. With `menu`, the keyboard
+  // mode of a menu bar the platform draws itself; without, the platform's own
+  // menus take their keys. Nothing on a disabled form.
+  KeyOutcome OnKey(const KeyEvent& event);
+  KeyOutcome OnKey(const KeyEvent& event, MenuKeys& menu);
   // The control that took the focus, remembered for the next activation.
   void OnFocus(std::size_t control);
   // The control to focus now that the window is active.

@@ -839,6 +839,10 @@ HWND Create(DWORD exStyle, std::u16string className, LPCWSTR name, DWORD style, 
     Fail(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  if (child && M().config.childWindowsFail) {
+    Fail(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   auto w = std::make_unique<Window>();
   const HWND handle = NewHandle<HWND>();
   w->handle = handle;
@@ -2791,6 +2795,10 @@ BOOL SetMenu(HWND window, HMENU menu) {
   Window* w = Find(window);
   if (!w || w->parent || (menu && !M().menus.count(menu))) {
     Fail(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (M().config.setMenuFails) {
+    Fail(ERROR_NOT_ENOUGH_MEMORY);
     return FALSE;
   }
   w->menu = menu;

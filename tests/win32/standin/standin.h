@@ -35,6 +35,10 @@ struct Config {
   int startupShow = -1;                // the launcher's STARTUPINFO show state, or none
   std::u16string messageFont = u"Segoe UI";
   bool subclassFails = false;          // SetWindowSubclass cannot install a subclass
+  // The system out of USER objects: CreateWindowExW makes no child window,
+  // SetMenu attaches no menu (each returns its documented failure: NULL, FALSE).
+  bool childWindowsFail = false;
+  bool setMenuFails = false;
 };
 
 // A fresh machine: configuration, registry, files, processes, clipboard,
