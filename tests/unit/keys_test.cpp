@@ -142,16 +142,17 @@ TEST(MenuMode, LeaveEndsItAndArrowsMoveAmongEntries) {
 
 // A form with a default and a cancel button and a menu bar of two entries.
 const rt::FormDesign& Keyed() {
-  static const rt::FormDesign design{
+  static constexpr rt::ControlDesign controls[] = {
+      {.name = "label", .kind = rt::ControlKind::Label},
+      {.name = "cancel", .kind = rt::ControlKind::CommandButton, .tabIndex = 1, .isCancel = true},
+      {.name = "mnuFile", .index = 0, .kind = rt::ControlKind::Menu},
+      {.name = "ok", .kind = rt::ControlKind::CommandButton, .tabIndex = 0, .isDefault = true},
+      {.name = "mnuHelp", .index = 1, .kind = rt::ControlKind::Menu},
+  };
+  static constexpr rt::FormDesign design{
       .name = "Keyed", .caption = u"", .borderStyle = rt::BorderStyle::FixedDialog,
       .startUpPosition = rt::StartUpPosition::Manual, .clientWidth = 100, .clientHeight = 100,
-      .controls = {
-          {.name = "label", .kind = rt::ControlKind::Label},
-          {.name = "cancel", .kind = rt::ControlKind::CommandButton, .tabIndex = 1, .isCancel = true},
-          {.name = "mnuFile", .index = 0, .kind = rt::ControlKind::Menu},
-          {.name = "ok", .kind = rt::ControlKind::CommandButton, .tabIndex = 0, .isDefault = true},
-          {.name = "mnuHelp", .index = 1, .kind = rt::ControlKind::Menu},
-      }};
+      .controls = controls};
   return design;
 }
 

@@ -287,13 +287,14 @@ class BrokenCancel : public rt::Form {
  private:
   void Break_Click() { SetControlCaption("Lable1", u"typo"); }
   static const rt::FormDesign& Design() {
-    static const rt::FormDesign design{
+    static constexpr rt::ControlDesign controls[] = {
+        {.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
+         .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
+         .isCancel = true, .click = rt::On<&BrokenCancel::Break_Click>}};
+    static constexpr rt::FormDesign design{
         .name = "BrokenCancel", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
         .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
-        .clientWidth = 3000, .clientHeight = 1500,
-        .controls = {{.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
-                      .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
-                      .isCancel = true, .click = rt::On<&BrokenCancel::Break_Click>}}};
+        .clientWidth = 3000, .clientHeight = 1500, .controls = controls};
     return design;
   }
 };
