@@ -447,7 +447,7 @@ void Win32FormPeer::Copy() {
 void Win32FormPeer::OnActivate(WPARAM state) {
   if (LOWORD(state) == WA_INACTIVE) {
     if (const auto slot = SlotOf(GetFocus())) form_.OnFocus(*slot);
-  } else {
+  } else if (!HIWORD(state)) {  // WM_ACTIVATE: the focus is set only if the window is not minimized
     Focus(form_.OnActivate());
   }
 }
@@ -464,15 +464,19 @@ void Win32FormPeer::OnCommand(int id, int code) {
 // Enter presses the focused button. The window's menu bar and system menu are
 // Windows' own, which take F10, Alt and the keys pressed with Alt themselves:
 // the engine runs no menu mode here. A key's Ctrl and Alt are as of its
-// message (GetKeyState).
+// message (GetKeyState). A WM_SYSKEY* message is the system's key, Alt or
+// not: F10, or any key while no window has the focus (WM_SYSKEYDOWN), which
+// the dialog manager leaves alone too; it goes to the engine as an Alt key.
 bool Win32FormPeer::OnKey(const MSG& message) {
   if (const auto slot = SlotOf(GetFocus())) form_.OnFocus(*slot);
+  const bool system = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP;
   const bool pressed = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
   const KeyOutcome outcome = form_.OnKey({.key = KeyOf(message.wParam), .pressed = pressed,
-                                          .ctrl = GetKeyState(VK_CONTROL) < 0, .alt = GetKeyState(VK_MENU) < 0});
+                                          .ctrl = GetKeyState(VK_CONTROL) < 0,
+                                          .alt = system || GetKeyState(VK_MENU) < 0});
   if (outcome.copy) Copy();
-  if (outcome.press) form_.OnClick(*outcome.press);  // may destroy this peer: nothing follows
-  return outcome.consumed;
+  if (outcome.press) form_.OnClick(*outcome.press);  // may destroy this peer: nothing of it is used after
+  return outcome.consumed || outcome.press;
 }
 
 // Labels and the group box: text in the plan's colour, on the form's face
@@ -601,8 +605,12 @@ bool PreTranslate(MSG& message) {
   auto* active = static_cast<Win32FormPeer*>(form->Peer());
   const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_SYSKEYDOWN ||
                    message.message == WM_SYSKEYUP;
-  // Event code runs here, outside any window procedure: behind the same boundary.
-  if (key && Guarded([&] { return active->OnKey(message); })) return true;
+  // Only a key meant for the active form or one of its controls, as
+  // IsDialogMessage takes only those. Event code runs here, outside any
+  // window procedure: behind the same boundary.
+  const HWND window = active->window();
+  const bool its = message.hwnd == window || IsChild(window, message.hwnd);
+  if (key && its && Guarded([&] { return active->OnKey(message); })) return true;
   // What the engine left to the dialog manager: Tab and the arrows move the
   // focus. IsDialogMessage translates and dispatches every other message
   // itself, so F10 and Alt still reach DefWindowProc, which opens the menu bar.

@@ -30,8 +30,13 @@ extern "C" {
 __cxxabiv1::__cxa_eh_globals* __cxa_get_globals() noexcept { return &globals; }
 __cxxabiv1::__cxa_eh_globals* __cxa_get_globals_fast() noexcept { return &globals; }
 
-// The lock of the library's emergency pool (bits/gthr-default.h): with one
-// thread nothing contends for it, so taking and leaving it always succeed.
+// The library's out-of-line mutex (bits/gthr-default.h), which the
+// emergency pool and any other lock of libstdc++'s take: with one thread
+// nothing contends for it, so taking and leaving it always succeed. The
+// program starts no thread (the executable check refuses the imports that
+// would); the threads Windows itself adds to the process run only their
+// own modules' code, and a window procedure always runs on the thread that
+// made the window.
 void __gthr_win32_mutex_init_function(__gthread_mutex_t* mutex) { *mutex = {-1, nullptr}; }
 void __gthr_win32_mutex_destroy(__gthread_mutex_t*) {}
 int __gthr_win32_mutex_lock(__gthread_mutex_t*) { return 0; }
@@ -45,6 +50,10 @@ _Unwind_Reason_Code __gxx_personality_v0(int version, _Unwind_Action actions, _U
 // routine treats it as the C routine does: nothing found in the search
 // phase, the clean-up's landing pad installed in the unwinding phase. Both
 // read the same call-site table, which GCC writes the same way for both.
+// One difference: a call the table does not list, which GCC lists unless
+// it proved the call cannot throw, makes the C++ routine terminate where
+// the C one unwinds on; that takes a broken program, and it then ends
+// through the program's one message (terminate.cpp).
 _Unwind_Reason_Code __gcc_personality_v0(int version, _Unwind_Action actions, _Unwind_Exception_Class exceptionClass,
                                          _Unwind_Exception* exception, _Unwind_Context* context) {
   return __gxx_personality_v0(version, actions, exceptionClass, exception, context);

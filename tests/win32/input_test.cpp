@@ -130,6 +130,51 @@ TEST_F(Input, CtrlCPutsTheShownTextsOnTheClipboardWithCrlf) {
   EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded());
 }
 
+// A key the engine takes goes no further: TranslateMessage never sees it,
+// so no character follows it (a dialog would beep on an Enter or a Ctrl+C
+// it has no use for).
+TEST_F(Input, AKeyTheEngineTakesMakesNoCharacter) {
+  const auto characters = [] {
+    return std::count_if(standin::Messages().begin(), standin::Messages().end(),
+                         [](const standin::MessageRecord& m) { return m.message == WM_CHAR; });
+  };
+  Start();
+  standin::ClearMessages();
+  Press('C', standin::Ctrl);
+  EXPECT_EQ(characters(), 0) << "Ctrl+C";
+  OpenAbout(false);
+  standin::ClearMessages();
+  Press(VK_RETURN);
+  ASSERT_FALSE(rt::Instance<frmAbout>().IsLoaded());
+  EXPECT_EQ(characters(), 0) << "Enter";
+}
+
+// As IsDialogMessage takes only a key meant for its dialog or a control of
+// it: a key posted to the notice window while About is active is not
+// About's, so it does not press About's OK.
+TEST_F(Input, AKeyMeantForAnotherWindowIsNotTheActiveForms) {
+  Start();
+  OpenAbout(false);
+  ASSERT_TRUE(rt::Instance<frmAbout>().IsLoaded());
+  PostMessageW(Notice(), WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(Notice(), WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+  Running().Resume();
+  EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded());
+  EXPECT_FALSE(Running().Ended());
+}
+
+// With no window focused a key comes as WM_SYSKEYDOWN, Alt up, which the
+// dialog manager leaves alone: Enter does not press About's default button.
+TEST_F(Input, AKeyWhileNoWindowHasTheFocusPressesNothing) {
+  Start();
+  OpenAbout(false);
+  SetFocus(nullptr);
+  Press(VK_RETURN);
+  EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded());
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded());
+}
+
 TEST_F(Input, ACopyWaitsAMomentForAClipboardAnotherProgramHoldsAndGivesUpWithoutALeak) {
   Start();
   standin::Settings().clipboardBusy = 3;
@@ -137,6 +182,7 @@ TEST_F(Input, ACopyWaitsAMomentForAClipboardAnotherProgramHoldsAndGivesUpWithout
   EXPECT_EQ(standin::ClipboardText().substr(0, 4), u"This");
   EXPECT_GT(standin::SleptMilliseconds(), 0u);
   standin::Reset();
+  SetFocus(Control(rt::Instance<Orvel>(), "Command1"));  // Reset forgets it, and a key goes to the focus
   standin::Settings().clipboardBusy = 1000;
   Press('C', standin::Ctrl);
   EXPECT_EQ(standin::ClipboardText(), u"");

@@ -120,6 +120,16 @@ class Executable(unittest.TestCase):
     def test_imports_only_dlls_that_windows_ships(self):
         self.assertLessEqual(set(imports(self.pe)), SYSTEM_DLLS)
 
+    def test_starts_no_thread(self):
+        # The exception runtime keeps one record and a lock that never
+        # waits (runtime/win32/mingw_eh.cpp): sound only while the program
+        # runs its code on one thread.
+        starters = {"CreateThread", "CreateRemoteThread", "CreateRemoteThreadEx", "_beginthread",
+                    "_beginthreadex", "QueueUserWorkItem", "CreateThreadpoolWork", "TrySubmitThreadpoolCallback",
+                    "CreateTimerQueueTimer", "RegisterWaitForSingleObject"}
+        for dll, names in imports(self.pe).items():
+            self.assertEqual(names & starters, set(), f"Pellorn.exe starts a thread through {dll}")
+
     def test_imports_nothing_that_windows_7_lacks(self):
         for path in (EXE, PROBE):
             for dll, names in imports(pefile.PE(path)).items():

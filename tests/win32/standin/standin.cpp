@@ -1292,13 +1292,17 @@ DWORD SleptMilliseconds() { return M().slept; }
 
 const std::vector<Box>& MessageBoxes() { return M().boxes; }
 
-// Keys go to the window with the focus, else the active window; F10 and
-// keys with Alt held come as WM_SYSKEYDOWN and WM_SYSKEYUP (WM_SYSKEYDOWN).
+// Keys go to the window with the focus, else the active window; F10, keys
+// with Alt held, and every key while no window has the focus come as
+// WM_SYSKEYDOWN and WM_SYSKEYUP, the context code (bit 29) set only when
+// Alt is down (WM_SYSKEYDOWN; Keystroke Message Flags).
 void PostKey(int vk, int modifiers) {
   const HWND target = M().focus ? M().focus : M().active;
-  const bool system = vk == VK_F10 || vk == VK_MENU || (modifiers & Alt);
-  Post(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), 1, modifiers);
-  Post(target, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u), modifiers);
+  const bool system = vk == VK_F10 || vk == VK_MENU || (modifiers & Alt) || !M().focus;
+  const LPARAM context = (modifiers & Alt) ? 0x20000000 : 0;
+  Post(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), 1 | context, modifiers);
+  Post(target, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk),
+       static_cast<LPARAM>(0xC0000001u) | context, modifiers);
 }
 
 void PostClose(HWND window) { Post(window, WM_SYSCOMMAND, SC_CLOSE, 0, None); }
