@@ -465,8 +465,11 @@ void Win32FormPeer::OnCommand(int id, int code) {
 // Windows' own, which take F10, Alt and the keys pressed with Alt themselves:
 // the engine runs no menu mode here. A key's Ctrl and Alt are as of its
 // message (GetKeyState). A WM_SYSKEY* message is the system's key, Alt or
-// not: F10, or any key while no window has the focus (WM_SYSKEYDOWN), which
-// the dialog manager leaves alone too; it goes to the engine as an Alt key.
+// not: F10, or any key while no window has the focus (WM_SYSKEYDOWN, its
+// context code 0). With no control focused there is no button for Enter to
+// press as the focused one, so such a key goes to the engine as an Alt key,
+// which leaves it to Windows. The result counts a press as consumed too:
+// after one the peer may be gone, and PreTranslate must not touch it.
 bool Win32FormPeer::OnKey(const MSG& message) {
   if (const auto slot = SlotOf(GetFocus())) form_.OnFocus(*slot);
   const bool system = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP;
@@ -556,6 +559,9 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefSubclassProc(window(), message, wParam, lParam);
     case kShowAgain:
       ShowWindow(window(), SW_RESTORE);
+      // Activated while minimized, it took no focus (OnActivate), and the
+      // restore of an active window activates nothing: the focus goes now.
+      if (GetActiveWindow() == window() && !GetFocus()) Focus(form_.OnActivate());
       return 0;
     case WM_GETDPISCALEDSIZE: {
       const RECT frame = Frame(LayoutAt(design_, static_cast<int>(wParam), layout_.highContrast));

@@ -30,13 +30,13 @@ extern "C" {
 __cxxabiv1::__cxa_eh_globals* __cxa_get_globals() noexcept { return &globals; }
 __cxxabiv1::__cxa_eh_globals* __cxa_get_globals_fast() noexcept { return &globals; }
 
-// The library's out-of-line mutex (bits/gthr-default.h), which the
-// emergency pool and any other lock of libstdc++'s take: with one thread
-// nothing contends for it, so taking and leaving it always succeed. The
-// program starts no thread (the executable check refuses the imports that
-// would); the threads Windows itself adds to the process run only their
-// own modules' code, and a window procedure always runs on the thread that
-// made the window.
+// The library's out-of-line, non-recursive mutex (bits/gthr-default.h),
+// which the emergency pool takes: with one thread nothing contends for it,
+// so taking and leaving it always succeed. The program starts no thread
+// (the executable check refuses the imports that would). Of its own code,
+// the threads Windows adds to the process run only the C runtime's TLS
+// callbacks, which neither throw nor take this lock; a window procedure
+// always runs on the thread that made the window.
 void __gthr_win32_mutex_init_function(__gthread_mutex_t* mutex) { *mutex = {-1, nullptr}; }
 void __gthr_win32_mutex_destroy(__gthread_mutex_t*) {}
 int __gthr_win32_mutex_lock(__gthread_mutex_t*) { return 0; }

@@ -38,6 +38,7 @@ TEST_F(System, ALaunchersShowStateIsUndoneForTheFirstWindow) {
     EXPECT_FALSE(IsZoomed(Notice()));
     EXPECT_EQ(ClientSize(Notice()).right, plan.clientWidth);
     EXPECT_EQ(ClientSize(Notice()).bottom, plan.clientHeight);
+    EXPECT_EQ(GetFocus(), Control(rt::Instance<Orvel>(), "Command1")) << "OK has the focus, as at any start";
     TearDown();
   }
 }

@@ -126,7 +126,9 @@ class Executable(unittest.TestCase):
         # runs its code on one thread.
         starters = {"CreateThread", "CreateRemoteThread", "CreateRemoteThreadEx", "_beginthread",
                     "_beginthreadex", "QueueUserWorkItem", "CreateThreadpoolWork", "TrySubmitThreadpoolCallback",
-                    "CreateTimerQueueTimer", "RegisterWaitForSingleObject"}
+                    "CreateTimerQueueTimer", "RegisterWaitForSingleObject", "RegisterWaitForSingleObjectEx",
+                    "CreateThreadpoolTimer", "CreateThreadpoolWait", "CreateThreadpoolIo", "BindIoCompletionCallback",
+                    "SHCreateThread", "timeSetEvent"}
         for dll, names in imports(self.pe).items():
             self.assertEqual(names & starters, set(), f"Pellorn.exe starts a thread through {dll}")
 

@@ -1299,7 +1299,7 @@ const std::vector<Box>& MessageBoxes() { return M().boxes; }
 void PostKey(int vk, int modifiers) {
   const HWND target = M().focus ? M().focus : M().active;
   const bool system = vk == VK_F10 || vk == VK_MENU || (modifiers & Alt) || !M().focus;
-  const LPARAM context = (modifiers & Alt) ? 0x20000000 : 0;
+  const LPARAM context = (modifiers & Alt) || vk == VK_MENU ? 0x20000000 : 0;
   Post(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), 1 | context, modifiers);
   Post(target, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk),
        static_cast<LPARAM>(0xC0000001u) | context, modifiers);
