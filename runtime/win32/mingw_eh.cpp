@@ -46,7 +46,7 @@ _Unwind_Reason_Code __gxx_personality_v0(int version, _Unwind_Action actions, _U
                                          _Unwind_Exception* exception, _Unwind_Context* context);
 
 // A frame whose exception code is only a clean-up (destructors to run on the
-// way out) has no handler and no exception specification, so the C++
+// way out) has no handler and no list of exceptions it may throw, so the C++
 // routine treats it as the C routine does: nothing found in the search
 // phase, the clean-up's landing pad installed in the unwinding phase. Both
 // read the same call-site table, which GCC writes the same way for both.
