@@ -13,6 +13,5 @@ rt::AppInfo Info();
 // The download site's address shown by the notice window, fixed at build
 // time: a constant, so the window's design holds it as Label2's caption.
 inline constexpr const char16_t* kSiteAddress = u"" PELLORN_SITE_ADDRESS;
-inline rt::Text SiteAddress() { return kSiteAddress; }
 
 }  // namespace app

@@ -47,11 +47,9 @@ inline std::vector<std::string> PublishedOrder(const rt::FormDesign& design) {
 }
 
 // The caption a loaded form shows for a control: the design's, except what
-// the build sets (the notice window's address) and what the About dialog's
-// Load sets (its title label).
+// the About dialog's Load sets (its title label).
 inline rt::Text ShownCaption(const rt::FormDesign& design, std::size_t slot) {
   const std::string_view form = design.name, name = design.controls[slot].name;
-  if (form == "Orvel" && name == "Label2") return app::SiteAddress();
   if (form == "frmAbout" && name == "lblTitle") return app::Info().title;
   return design.controls[slot].caption;
 }

@@ -121,8 +121,8 @@ AddressExtent MeasureInLabel2(const rt::Text& address, int dpi) {
 class SiteAddress : public CaptionsFit {};
 
 TEST_F(SiteAddress, TheConfiguredOneFitsLabel2At96Dpi) {
-  const AddressExtent extent = MeasureInLabel2(app::SiteAddress(), 96);
-  EXPECT_TRUE(extent.Fits()) << "PELLORN_SITE_ADDRESS \"" << rt::ToUtf8(app::SiteAddress()) << "\" takes "
+  const AddressExtent extent = MeasureInLabel2(rt::Text(app::kSiteAddress), 96);
+  EXPECT_TRUE(extent.Fits()) << "PELLORN_SITE_ADDRESS \"" << rt::ToUtf8(rt::Text(app::kSiteAddress)) << "\" takes "
                              << extent.width << " x " << extent.height << " px at 96 DPI; Label2 shows "
                              << extent.labelWidth << " x " << extent.labelHeight << " px: choose a shorter address";
 }

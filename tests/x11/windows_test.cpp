@@ -80,7 +80,7 @@ TEST(NoticeWindow, PublishesItsControlsBeforeItIsFirstMapped) {
   // Read at once, with no time for the program to catch up.
   const auto controls = Controls(found[0]);
   EXPECT_EQ(controls.size(), testfacts::DesignOf<Orvel>().controls.size());
-  EXPECT_EQ(controls.at("Label2").caption, rt::ToUtf8(app::SiteAddress()));
+  EXPECT_EQ(controls.at("Label2").caption, rt::ToUtf8(rt::Text(app::kSiteAddress)));
 }
 
 TEST(NoticeWindow, HasNoTaskbarButtonAndNoBorder) {
