@@ -126,7 +126,7 @@ TEST_F(Input, CtrlCPutsTheShownTextsOnTheClipboardWithCrlf) {
   const std::u16string copied = standin::ClipboardText();
   EXPECT_NE(copied.find(u"Pellorn\r\n"), std::u16string::npos);
   EXPECT_NE(copied.find(u"Member :\r\n"), std::u16string::npos);
-  EXPECT_EQ(copied.find(app::SiteAddress()), std::u16string::npos) << "the notice window's text, not About's";
+  EXPECT_EQ(copied.find(rt::Text(app::kSiteAddress)), std::u16string::npos) << "the notice window's text, not About's";
   EXPECT_TRUE(rt::Instance<frmAbout>().IsLoaded());
 }
 
@@ -325,26 +325,6 @@ TEST_F(Input, AnErrorDuringCreationAfterTheWindowExistsLeavesNoWindowOrMenu) {
   }
 }
 
-// A form whose cancel button's handler names a control it does not have.
-class BrokenCancel : public rt::Form {
- public:
-  BrokenCancel() : rt::Form(Design()) {}
-
- private:
-  void Break_Click() { SetControlCaption("Lable1", u"typo"); }
-  static const rt::FormDesign& Design() {
-    static constexpr rt::ControlDesign controls[] = {
-        {.name = "Break", .kind = rt::ControlKind::CommandButton, .caption = u"Break",
-         .left = 900, .top = 600, .width = 1200, .height = 375, .tabIndex = 0,
-         .isCancel = true, .click = rt::On<&BrokenCancel::Break_Click>}};
-    static constexpr rt::FormDesign design{
-        .name = "BrokenCancel", .caption = u"Broken", .borderStyle = rt::BorderStyle::FixedDialog,
-        .startUpPosition = rt::StartUpPosition::Manual, .left = 1500, .top = 1500,
-        .clientWidth = 3000, .clientHeight = 1500, .controls = controls};
-    return design;
-  }
-};
-
 // The key path runs event code before any window procedure sees the key:
 // an error there ends the program as it does in one, through the one box.
 TEST_F(Input, AnErrorRaisedFromTheKeyPathGivesOneBoxAndExitStatusOne) {
@@ -352,7 +332,7 @@ TEST_F(Input, AnErrorRaisedFromTheKeyPathGivesOneBoxAndExitStatusOne) {
   escaped = false;
   program_ = std::make_unique<rt::Program>(app::Info());
   run_ = std::make_unique<standin::Run>([] {
-    rt::Instance<BrokenCancel>().Show();
+    rt::Instance<Broken>().Show();
     try {
       while (rt::Form::AnyLoaded()) rt::platform::WaitForEvents();
     } catch (...) {
